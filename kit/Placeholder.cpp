@@ -1,0 +1,1 @@
+namespace veld { int placeholder_kit; }
