@@ -1,1 +1,0 @@
-namespace veld { int placeholder_platform; }
