@@ -1,0 +1,68 @@
+#pragma once
+
+#include "arlo/ArloLooks.h"
+#include "kit/FineStepSliders.h"
+#include "kit/SpriteLooks.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace veld::arlo
+{
+// The settings face: six knobs, the mid-attenuation selector, the meter-type switch, three value
+// labels and the version text. Like the meter face it only raises flags and sends change messages;
+// the three knobs whose values it shows as text also post a command naming their setting to the
+// parent (the editor).
+class BackPanel : public juce::Component,
+                  public juce::Slider::Listener,
+                  public juce::ChangeBroadcaster,
+                  public juce::Button::Listener
+{
+public:
+    enum Command
+    {
+        referenceKnobCommand = 5,
+        integrationKnobCommand = 6,
+        holdTimeKnobCommand = 8
+    };
+
+    BackPanel();
+    ~BackPanel() override;
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+
+    static constexpr const char* versionText = "v.2.0.2";
+
+    bool flipRequest = false;
+    std::unique_ptr<juce::Slider> backlightKnob;         // 0..4
+    std::unique_ptr<veld::kit::mySlider> integrationKnob; // 0..20
+    std::unique_ptr<mySlider1> referenceKnob;             // 0..24
+    std::unique_ptr<juce::ToggleButton> typeButton;       // on: type B
+    std::unique_ptr<juce::Slider> overReferenceKnob;     // 0..3
+    std::unique_ptr<juce::Slider> overCountKnob;         // 0..9
+    juce::Image background;
+    Slider1Look slider1Look;
+    ButtonLook buttonLook;
+    SliderMidAttenLook midAttenLook;
+    veld::kit::SliderRefLook refLook;
+    std::unique_ptr<juce::Slider> midAttenSelector;           // 0..2
+    std::unique_ptr<veld::kit::myholdSlider> holdTimeKnob;    // 0..20
+    veld::kit::SliderUniLook uniLook;                         // integration and hold-time knobs
+    bool changed = false;
+    juce::String integrationText;
+    juce::String referenceText;
+    juce::String holdTimeText;
+    veld::kit::SliderRefLedLook refLedLook;
+    veld::kit::SliderOverLedLook overLedLook;
+
+private:
+    void setUpSlider (juce::Slider& slider, juce::Slider::SliderStyle style, juce::Rectangle<int> bounds,
+                      double maximum, juce::LookAndFeel& look, double doubleClickValue);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackPanel)
+};
+} // namespace veld::arlo
