@@ -214,6 +214,7 @@ void drawMeterUnit (juce::Graphics& g, const juce::Image& litCard)
     const auto window = roundedRect (windowArea, 3.0f);
     g.saveState();
     g.reduceClipRegion (window);
+    g.setOpacity (1.0f);
     g.drawImageAt (litCard, 0, 0);
 
     // The bezel's shadow on the card, deepest under the top edge.
@@ -292,7 +293,9 @@ juce::Image drawMeterFace (const Fonts& fonts, bool midSide, const juce::Image& 
         g.restoreState();
     }
 
-    // The windows carry exactly what the editor draws into them: the backlight frame.
+    // The windows carry exactly what the editor draws into them: the backlight frame, copied at
+    // full opacity (drawImage takes the current colour's alpha).
+    g.setOpacity (1.0f);
     for (auto origin : origins)
         g.drawImage (backlightStrip, origin.x, origin.y, backlightWidth, backlightHeight,
                      0, backlightHeight * faceBacklightLevel, backlightWidth, backlightHeight);

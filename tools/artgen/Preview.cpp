@@ -33,6 +33,7 @@ void drawNeedle (juce::Graphics& g, int meterX, double value, juce::Colour colou
 
 void frameAt (juce::Graphics& g, const juce::Image& sprite, int x, int y, int frameY, int w, int h)
 {
+    g.setOpacity (1.0f);
     g.drawImage (sprite, x, y, w, h, 0, frameY, w, h);
 }
 

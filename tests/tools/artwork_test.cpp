@@ -1,0 +1,335 @@
+// The committed artwork: sizes, alpha channels and frame meanings as the looks, meters and faces
+// copy them; the generator reproduces every committed byte; the printed VU scale lies where the
+// needle law points.
+
+#include "support/TestSupport.h"
+#include "tools/artgen/VuScaleLayout.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace veld::artgen::vuscale;
+
+struct ArtFile
+{
+    const char* path;
+    int width, height;
+    bool alphaChannel;  // RGBA rather than RGB in the file
+    bool opaque;        // every pixel fully covered
+};
+
+const ArtFile artFiles[] = {
+    { "kit/art/help_icon.png", 11, 22, true, false },
+    { "kit/art/lrms_switch.png", 87, 48, true, true },
+    { "kit/art/hold_selector.png", 86, 72, true, true },
+    { "kit/art/knob_strip.png", 43, 2091, true, false },
+    { "arlo/art/face_lr.png", 540, 167, false, true },
+    { "arlo/art/face_ms.png", 540, 167, false, true },
+    { "arlo/art/backlight_strip.png", 250, 610, false, true },
+    { "arlo/art/settings_face.png", 540, 167, false, true },
+    { "arlo/art/over_led.png", 20, 60, true, false },
+    { "arlo/art/type_switch.png", 65, 82, true, true },
+    { "arlo/art/mid_atten_selector.png", 70, 123, false, true },
+};
+
+juce::File committed (const char* path) { return veld::test::sourceRoot().getChildFile (path); }
+
+juce::Image load (const char* path) { return juce::ImageFileFormat::loadFrom (committed (path)); }
+
+float luminance (juce::Colour c) { return 0.299f * c.getRed() + 0.587f * c.getGreen() + 0.114f * c.getBlue(); }
+
+// PNG colour type from the IHDR chunk: 2 RGB, 6 RGBA.
+int pngColourType (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data.getSize() > 25 ? (int) static_cast<const juce::uint8*> (data.getData())[25] : -1;
+}
+
+TEST (Artwork, EveryFileHasItsSizeAndAlphaChannel)
+{
+    for (const auto& art : artFiles)
+    {
+        SCOPED_TRACE (art.path);
+        const auto image = load (art.path);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), art.width);
+        EXPECT_EQ (image.getHeight(), art.height);
+        EXPECT_EQ (pngColourType (committed (art.path)), art.alphaChannel ? 6 : 2);
+
+        if (art.opaque && image.hasAlphaChannel())
+        {
+            int covered = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    covered += image.getPixelAt (x, y).getAlpha() == 255 ? 1 : 0;
+            EXPECT_EQ (covered, image.getWidth() * image.getHeight());
+        }
+    }
+}
+
+TEST (Artwork, TransparentSpritesShowTheFaceAroundTheirShapes)
+{
+    const struct { const char* path; int frameWidth, frameHeight, frames; } sprites[] = {
+        { "kit/art/help_icon.png", 11, 11, 2 },
+        { "kit/art/knob_strip.png", 43, 41, 51 },
+        { "arlo/art/over_led.png", 20, 20, 3 },
+    };
+    for (const auto& sprite : sprites)
+    {
+        SCOPED_TRACE (sprite.path);
+        const auto image = load (sprite.path);
+        for (int frame = 0; frame < sprite.frames; ++frame)
+        {
+            const int top = frame * sprite.frameHeight;
+            const int right = sprite.frameWidth - 1, bottom = top + sprite.frameHeight - 1;
+            EXPECT_EQ (image.getPixelAt (0, top).getAlpha(), 0) << "frame " << frame;
+            EXPECT_EQ (image.getPixelAt (right, top).getAlpha(), 0) << "frame " << frame;
+            EXPECT_EQ (image.getPixelAt (0, bottom).getAlpha(), 0) << "frame " << frame;
+            EXPECT_EQ (image.getPixelAt (right, bottom).getAlpha(), 0) << "frame " << frame;
+            EXPECT_EQ (image.getPixelAt (sprite.frameWidth / 2, top + sprite.frameHeight / 2).getAlpha(), 255)
+                << "frame " << frame;
+        }
+    }
+}
+
+TEST (Artwork, GeneratorReproducesTheCommittedBytes)
+{
+    const auto out = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getNonexistentChildFile ("veld-artgen", "", false);
+    juce::ChildProcess generator;
+    ASSERT_TRUE (generator.start (juce::StringArray { VELD_ARTGEN, out.getFullPathName() },
+                                  juce::ChildProcess::wantStdErr));
+    const auto messages = generator.readAllProcessOutput();
+    ASSERT_TRUE (generator.waitForProcessToFinish (120000));
+    EXPECT_EQ (generator.getExitCode(), 0u) << messages;
+
+    for (const auto& art : artFiles)
+    {
+        SCOPED_TRACE (art.path);
+        juce::MemoryBlock made, kept;
+        ASSERT_TRUE (out.getChildFile (art.path).loadFileAsData (made));
+        ASSERT_TRUE (committed (art.path).loadFileAsData (kept));
+        EXPECT_TRUE (made == kept) << "run the regenerate-art target and commit the result";
+    }
+    EXPECT_EQ (out.findChildFiles (juce::File::findFiles, true, "*.png").size(), (int) std::size (artFiles));
+    out.deleteRecursively();
+
+    // Bad arguments are refused without drawing anything.
+    juce::ChildProcess usage;
+    ASSERT_TRUE (usage.start (juce::StringArray { VELD_ARTGEN }, juce::ChildProcess::wantStdErr));
+    usage.readAllProcessOutput();
+    ASSERT_TRUE (usage.waitForProcessToFinish (30000));
+    EXPECT_EQ (usage.getExitCode(), 1u);
+}
+
+// The law the scale is printed with gives the marks' angles the meter's needle reaches.
+TEST (ArtworkScale, MarksSitAtTheNeedleLawAngles)
+{
+    const struct { double value; double degrees; } marks[] = {
+        { veld::arlo::vuValueForVu (-20.0), 132.79 }, { veld::arlo::vuValueForVu (-10.0), 121.74 },
+        { veld::arlo::vuValueForVu (-7.0), 114.16 }, { veld::arlo::vuValueForVu (-5.0), 107.06 },
+        { veld::arlo::vuValueForVu (-3.0), 97.68 }, { veld::arlo::vuValueForVu (-2.0), 91.93 },
+        { veld::arlo::vuValueForVu (-1.0), 85.33 }, { 1.0, 77.75 },
+        { veld::arlo::vuValueForVu (1.0), 69.05 }, { veld::arlo::vuValueForVu (2.0), 59.05 },
+        { veld::arlo::vuValueForVu (3.0), 47.58 }, { 0.0, 136.5 }, { 0.2, 127.98 }, { 0.4, 116.94 },
+        { 0.6, 104.67 }, { 0.8, 91.55 },
+    };
+    for (const auto& mark : marks)
+    {
+        const auto p = markPoint (mark.value, 100.0f);
+        const double degrees = std::atan2 (155.5 - p.y, p.x - 128.5) * 180.0 / juce::MathConstants<double>::pi;
+        EXPECT_NEAR (degrees, mark.degrees, 0.01) << "value " << mark.value;
+    }
+}
+
+struct ScaleProbe
+{
+    const char* name;
+    double value;
+    float radius;
+    bool red;
+};
+
+// Ticks sampled where they stand alone: VU ticks outside the base arc (red ones beyond the red
+// band), percentage ticks inside it.
+const ScaleProbe probes[] = {
+    { "-20 VU", veld::arlo::vuValueForVu (-20.0), 124.5f, false },
+    { "-7 VU", veld::arlo::vuValueForVu (-7.0), 124.5f, false },
+    { "0 VU", 1.0, 127.0f, false },
+    { "+2 VU", veld::arlo::vuValueForVu (2.0), 128.0f, true },
+    { "+3 VU", veld::arlo::vuValueForVu (3.0), 128.0f, true },
+    { "0 %", 0.0, 115.0f, false },
+    { "60 %", 0.6, 115.0f, false },
+};
+
+// The mark must be inked at the law's point and absent 3.5 px to either side along the arc.
+void expectMarkAt (const juce::Image& image, int originX, int originY, const ScaleProbe& probe)
+{
+    SCOPED_TRACE (probe.name);
+    const auto at = [&] (double offsetAlongArc) {
+        const double angle = veld::arlo::vuNeedleAngle (probe.value);
+        const auto p = markPoint (probe.value, probe.radius);
+        const double x = p.x + offsetAlongArc * std::sin (angle);
+        const double y = p.y + offsetAlongArc * std::cos (angle);
+        return image.getPixelAt (originX + (int) std::floor (x), originY + (int) std::floor (y));
+    };
+    const auto mark = at (0.0);
+    for (double side : { -3.5, 3.5 })
+    {
+        const auto card = at (side);
+        if (probe.red)
+        {
+            EXPECT_LT (mark.getGreen(), 0.55f * card.getGreen());
+            EXPECT_GT (mark.getRed(), 0.6f * card.getRed());
+        }
+        else
+        {
+            EXPECT_LT (luminance (mark), 0.55f * luminance (card));
+        }
+    }
+}
+
+TEST (ArtworkScale, BothFacesPrintTheMarksWhereTheNeedlePoints)
+{
+    for (const char* path : { "arlo/art/face_lr.png", "arlo/art/face_ms.png" })
+    {
+        SCOPED_TRACE (path);
+        const auto face = load (path);
+        for (int originX : { leftMeterX, rightMeterX })
+            for (const auto& probe : probes)
+                expectMarkAt (face, originX, meterY, probe);
+    }
+}
+
+TEST (ArtworkScale, EveryBacklightFramePrintsTheSameScale)
+{
+    const auto strip = load ("arlo/art/backlight_strip.png");
+    for (int level = 0; level < backlightLevels; ++level)
+    {
+        SCOPED_TRACE ("level " + std::to_string (level));
+        for (const auto& probe : probes)
+            expectMarkAt (strip, 0, backlightHeight * level, probe);
+    }
+}
+
+// The editor copies a frame over each meter's area; the faces are saved with the default frame,
+// so face and strip join without a visible edge at any level.
+TEST (ArtworkScale, FacesCarryTheDefaultBacklightFrameExactly)
+{
+    const auto strip = load ("arlo/art/backlight_strip.png");
+    const int defaultLevel = 2;
+    for (const char* path : { "arlo/art/face_lr.png", "arlo/art/face_ms.png" })
+    {
+        const auto face = load (path);
+        for (int originX : { leftMeterX, rightMeterX })
+        {
+            int differing = 0;
+            for (int y = 0; y < backlightHeight; ++y)
+                for (int x = 0; x < backlightWidth; ++x)
+                    differing += face.getPixelAt (originX + x, meterY + y)
+                                         != strip.getPixelAt (x, backlightHeight * defaultLevel + y) ? 1 : 0;
+            EXPECT_EQ (differing, 0) << path << " at x " << originX;
+        }
+    }
+}
+
+TEST (ArtworkScale, BacklightLevelsBrightenTheCard)
+{
+    const auto strip = load ("arlo/art/backlight_strip.png");
+    float previous = -1.0f;
+    for (int level = 0; level < backlightLevels; ++level)
+    {
+        float sum = 0.0f; // a blank patch of card below the percentage scale's left end
+        for (int y = 96; y < 104; ++y)
+            for (int x = 30; x < 40; ++x)
+                sum += luminance (strip.getPixelAt (x, backlightHeight * level + y));
+        EXPECT_GT (sum, previous + 80.0f * 20.0f) << "level " << level;
+        previous = sum;
+    }
+}
+
+// Which key is lit in each frame of a switch sprite: the key with the most amber light.
+int litKey (const juce::Image& sprite, int frameTop, int frameHeight, int visibleWidth, int keys)
+{
+    int best = -1;
+    float bestAmber = 0.0f;
+    for (int key = 0; key < keys; ++key)
+    {
+        float amber = 0.0f;
+        for (int y = frameTop; y < frameTop + frameHeight; ++y)
+            for (int x = key * visibleWidth / keys; x < (key + 1) * visibleWidth / keys; ++x)
+            {
+                const auto c = sprite.getPixelAt (x, y);
+                amber += juce::jmax (0, c.getRed() - c.getBlue());
+            }
+        if (amber > bestAmber)
+        {
+            bestAmber = amber;
+            best = key;
+        }
+    }
+    return best;
+}
+
+TEST (ArtworkSprites, SwitchFramesLightTheKeyTheirStateMeans)
+{
+    const struct { const char* path; int frameHeight, visibleWidth, keys; std::vector<int> litPerFrame; } switches[] = {
+        { "kit/art/lrms_switch.png", 24, 87, 2, { 0, 1 } },            // LR, MS
+        { "kit/art/hold_selector.png", 24, 78, 3, { 0, 2, 1 } },       // Off, On, Infinity (only 78 px show)
+        { "arlo/art/type_switch.png", 41, 65, 2, { 0, 1 } },           // type A, type B
+        { "arlo/art/mid_atten_selector.png", 41, 70, 3, { 0, 1, 2 } }, // 0, -3, -6 dB
+    };
+    for (const auto& s : switches)
+    {
+        SCOPED_TRACE (s.path);
+        const auto sprite = load (s.path);
+        for (size_t frame = 0; frame < s.litPerFrame.size(); ++frame)
+            EXPECT_EQ (litKey (sprite, (int) frame * s.frameHeight, s.frameHeight, s.visibleWidth, s.keys),
+                       s.litPerFrame[frame]) << "frame " << frame;
+    }
+}
+
+TEST (ArtworkSprites, KnobPointerFollowsTheFrameIndex)
+{
+    const auto strip = load ("kit/art/knob_strip.png");
+    for (int frame = 0; frame < 51; ++frame)
+    {
+        // Frame n points at -150 + 6 n degrees, clockwise from straight up.
+        const double angle = juce::degreesToRadians (-150.0 + 6.0 * frame);
+        const auto sample = [&] (double a) {
+            return strip.getPixelAt ((int) std::floor (21.5 + 8.5 * std::sin (a)),
+                                     41 * frame + (int) std::floor (20.5 - 8.5 * std::cos (a)));
+        };
+        EXPECT_GT (luminance (sample (angle)), 190.0f) << "frame " << frame;
+        EXPECT_LT (luminance (sample (angle + juce::MathConstants<double>::pi)), 170.0f) << "frame " << frame;
+        EXPECT_LT (luminance (sample (angle + 0.6)), 170.0f) << "frame " << frame;
+    }
+}
+
+TEST (ArtworkSprites, OverLedFramesGoFromOffToLatchedToOver)
+{
+    const auto led = load ("arlo/art/over_led.png");
+    const auto off = led.getPixelAt (10, 11), latched = led.getPixelAt (10, 31), over = led.getPixelAt (10, 51);
+    EXPECT_LT (luminance (off), luminance (latched));
+    EXPECT_LT (luminance (latched), luminance (over));
+    EXPECT_GT (latched.getRed(), 2 * latched.getGreen());
+    // The lit frames glow beyond the lens; the dark one does not.
+    EXPECT_EQ (led.getPixelAt (1, 10).getAlpha(), 0);
+    EXPECT_GT (led.getPixelAt (1, 50).getAlpha(), 0);
+}
+
+TEST (ArtworkSprites, HelpIconChangesUnderTheMouse)
+{
+    const auto icon = load ("kit/art/help_icon.png");
+    int differing = 0;
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 11; ++x)
+            differing += icon.getPixelAt (x, y) != icon.getPixelAt (x, 11 + y) ? 1 : 0;
+    EXPECT_GT (differing, 40);
+}
+} // namespace
