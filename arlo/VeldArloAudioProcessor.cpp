@@ -385,6 +385,15 @@ void VeldArloAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    // A chunk shorter than the text length in its header was cut off: the framework would parse
+    // what is left and could yield a value cut short (hold="" reads as 0), so it is ignored.
+    if (sizeInBytes >= 8)
+    {
+        const auto declared = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        if ((juce::uint64) sizeInBytes < 8 + (juce::uint64) declared)
+            return;
+    }
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))

@@ -45,6 +45,9 @@ public:
     bool hasEditor() const override;
 
     // The two host parameters: 0 " LR/MS ", 1 "Hold". Values are kept as the host sends them.
+    // (The wrappers' length-limited forms of the name and text calls forward to these.)
+    using juce::AudioProcessor::getParameterName;
+    using juce::AudioProcessor::getParameterText;
     int getNumParameters() override;
     const juce::String getParameterName (int parameterIndex) override;
     float getParameter (int parameterIndex) override;
