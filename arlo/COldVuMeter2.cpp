@@ -2,12 +2,7 @@
 
 #include "arlo/VuNeedleLaw.h"
 
-#if __has_include("VeldArloArt.h")
- #include "VeldArloArt.h"
- #define VELD_ARLO_HAS_ART 1
-#else
- #define VELD_ARLO_HAS_ART 0
-#endif
+#include "VeldArloArt.h"
 
 #include <cmath>
 
@@ -17,11 +12,7 @@ namespace
 {
 juce::Image loadEmbeddedLedStrip()
 {
-   #if VELD_ARLO_HAS_ART
     return juce::ImageFileFormat::loadFrom (VeldArloArt::over_led_png, (size_t) VeldArloArt::over_led_pngSize);
-   #else
-    return {};
-   #endif
 }
 
 // Paint accepts less than setValues: everything above the end stop rests on it, and a value

@@ -175,16 +175,27 @@ TEST (COldVuMeter2, StartsParkedNearZeroWithNothingRequested)
     EXPECT_EQ (unplaced.holdOuterRadius, 6.0f);
 }
 
-#if __has_include("VeldArloArt.h")
-TEST (COldVuMeter2, DecodesItsOwnLedStrip)
+TEST (COldVuMeter2, DecodesItsOwnLedStripAndPaintsItsFrames)
 {
     COldVuMeter2 meter ({ 128.0f, 155.0f }, 3.0f, 134.0f, 121.0f, 134.0f);
+    meter.setBounds (0, 0, meterWidth, meterHeight);
     ASSERT_TRUE (meter.ledSprite.isValid());
     EXPECT_EQ (meter.ledSprite.getWidth(), 20);
     EXPECT_EQ (meter.ledSprite.getHeight(), 60);
     EXPECT_TRUE (meter.ledSprite.hasAlphaChannel());
+
+    // Each state shows its own frame, pixel for pixel.
+    const struct { float state; int frameY; } frames[] = { { -1.0f, 0 }, { 0.0f, 20 }, { 1.0f, 40 } };
+    for (const auto& f : frames)
+    {
+        meter.setValues (0.0f, 0.0f, 0.0f, f.state);
+        const auto image = render (meter);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ (image.getPixelAt (181 + x, 90 + y), meter.ledSprite.getPixelAt (x, f.frameY + y))
+                    << "state " << f.state << " at " << x << ", " << y;
+    }
 }
-#endif
 
 TEST (COldVuMeter2, SetValuesLimitsBothValuesAndKeepsTheLedStateAsGiven)
 {
