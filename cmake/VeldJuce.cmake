@@ -16,13 +16,16 @@ set(VELD_JUCE_MODULES
     juce::juce_gui_basics juce::juce_gui_extra juce::juce_audio_basics juce::juce_audio_formats
     juce::juce_audio_processors)
 
-# veld_add_juce_modules(<name> [DEFINITIONS ...])
+# veld_add_juce_modules(<name> [DEFINITIONS ...] [INCLUDES ...] [LINK ...])
 function(veld_add_juce_modules name)
-    cmake_parse_arguments(ARG "" "" "DEFINITIONS;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEFINITIONS;INCLUDES;LINK" ${ARGN})
     add_library(${name} STATIC)
     target_link_libraries(${name} PRIVATE ${VELD_JUCE_MODULES} juce::pkgconfig_JUCE_IMG_LINUX_DEPS ${ARG_LINK}
                           PUBLIC juce::juce_recommended_config_flags)
     target_compile_definitions(${name} PUBLIC ${VELD_JUCE_DEFINITIONS} ${ARG_DEFINITIONS})
+    if(ARG_INCLUDES)
+        target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+    endif()
     # Hand the modules' include paths and definitions on, but not their sources.
     target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
@@ -35,3 +38,17 @@ endfunction()
 
 # For the plug-ins, products, tests and tools that do not host plug-ins.
 veld_add_juce_modules(veld_juce)
+
+# For the host tool, which loads VST2 plug-ins through the framework's hosting code. The VST2
+# declarations come from the host's own shim (see tools/host/vst2_shim). Built only with the tool.
+# Debian's framework package reads FLAC and Ogg Vorbis through the system codec libraries, which the
+# tool's WAV reading pulls in with the rest of the codecs.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VELD_AUDIO_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+veld_add_juce_modules(veld_juce_host
+    DEFINITIONS JUCE_PLUGINHOST_VST=1 VST_LOGGING=0
+    INCLUDES "${PROJECT_SOURCE_DIR}/tools/host/vst2_shim"
+    LINK PkgConfig::VELD_AUDIO_CODECS)
+set_target_properties(veld_juce_host PROPERTIES EXCLUDE_FROM_ALL ON)
+# FST announces its guessed values with #warning.
+target_compile_options(veld_juce_host PRIVATE -Wno-cpp)

@@ -1,0 +1,47 @@
+#pragma once
+
+// The host tool's commands. Each is one function over the parsed options; a new command (for
+// example one that opens the plug-in's editor in a window and takes screenshots while a tone
+// plays) is one more entry in commands() and a file of its own. HostedPlugin::processor() gives
+// the framework processor whose editor such a command would show; under Xvfb a window manager
+// (openbox) must run, or the framework's window code fails.
+
+#include "HostedPlugin.h"
+#include "Options.h"
+
+#include <functional>
+#include <iosfwd>
+#include <vector>
+
+namespace veld::host
+{
+enum ExitCode
+{
+    exitOk = 0,
+    exitUsage = 1,
+    exitBadPluginFile = 2,
+    exitRefused = 3
+};
+
+struct Command
+{
+    const char* name;
+    const char* summary;
+    std::function<int (const Options&, HostedPlugin&, std::ostream&)> run;
+};
+
+const std::vector<Command>& commands();
+
+// Shared steps of the commands: channel configuration, --load-state, --set and --bypass, in that
+// order. Returns an error text or empty.
+juce::String applySetup (const Options&, HostedPlugin&);
+
+void printDescription (HostedPlugin&, std::ostream&);
+void printParameters (HostedPlugin&, std::ostream&);
+void printState (HostedPlugin&, std::ostream&);
+juce::String saveState (const Options&, HostedPlugin&);
+
+int runInfo (const Options&, HostedPlugin&, std::ostream&);
+int runPlay (const Options&, HostedPlugin&, std::ostream&);
+int runState (const Options&, HostedPlugin&, std::ostream&);
+} // namespace veld::host
