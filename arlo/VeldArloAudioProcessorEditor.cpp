@@ -79,6 +79,12 @@ VeldArloAudioProcessorEditor::VeldArloAudioProcessorEditor (VeldArloAudioProcess
     overLatchLeft = false;
     overLatchRight = false;
 
+    // The refresh moves the backlight knob with a notification (how a change made by another
+    // instance reaches this face). Placed quietly first, it does not move on opening, so opening
+    // the window pushes nothing to the settings or the host (and keeps an infinite hold).
+    backPanel->backlightKnob->setValue (position ((double) meterProcessor.getSetting (7) * 4.0, 4.0),
+                                        juce::dontSendNotification);
+
     updateControls (true);
     frontPanel->repaint();
 
