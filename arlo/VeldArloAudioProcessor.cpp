@@ -1,5 +1,7 @@
 #include "arlo/VeldArloAudioProcessor.h"
 
+#include "arlo/VeldArloAudioProcessorEditor.h"
+
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -288,12 +290,12 @@ bool VeldArloAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* VeldArloAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new VeldArloAudioProcessorEditor (*this);
 }
 
 bool VeldArloAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 int VeldArloAudioProcessor::getNumParameters()
