@@ -616,3 +616,34 @@ TEST_F (EditorTest, TwoEditorsShareTheSettingsWithinOneTick)
     one.tick();
     EXPECT_EQ (one.back().overCountKnob->getValue(), 7.0);
 }
+
+TEST_F (EditorTest, TheProcessorOpensItsEditorWhoseTimerTicksEvery20ms)
+{
+    auto& p = one.p();
+    EXPECT_TRUE (p.hasEditor());
+    setBlock (p, 0.6f, 0.7f);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> opened (p.createEditorIfNeeded());
+        auto* editor = dynamic_cast<VeldArloAudioProcessorEditor*> (opened.get());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_TRUE (editor->isTimerRunning());
+        EXPECT_EQ (editor->getTimerInterval(), 20);
+
+        auto& right = *editor->frontPanel->meterRight;
+        for (int i = 0; i < 400 && right.needleValue != 0.7f; ++i)
+        {
+            juce::Thread::sleep (5);
+            deliverMessages();
+        }
+        EXPECT_EQ (right.needleValue, 0.7f);
+
+        // Closed with a click and a knob change still undelivered.
+        editor->frontPanel->lrmsButton->triggerClick();
+        editor->backPanel->integrationKnob->setValue (3, juce::sendNotificationSync);
+        opened.reset();
+        deliverMessages();
+        EXPECT_EQ (p.getActiveEditor(), nullptr);
+    }
+}
