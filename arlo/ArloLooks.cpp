@@ -1,0 +1,83 @@
+#include "arlo/ArloLooks.h"
+
+#include "kit/FineStepSliders.h"
+#include "kit/SpriteLooks.h"
+
+#include <type_traits>
+
+#if __has_include("VeldArloArt.h")
+#include "VeldArloArt.h"
+#define VELD_HAS_ARLO_ART 1
+#else
+#define VELD_HAS_ARLO_ART 0
+#endif
+
+namespace veld::arlo
+{
+// Faces own their looks by value; the framework's shutdown must not be able to delete one.
+static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, Slider1Look>);
+static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, ButtonLook>);
+static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SliderMidAttenLook>);
+
+juce::Image decodeArloArt (const char* resourceName)
+{
+#if VELD_HAS_ARLO_ART
+    int size = 0;
+    if (const char* data = VeldArloArt::getNamedResource (resourceName, size); data != nullptr && size > 0)
+        return juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size));
+#else
+    juce::ignoreUnused (resourceName);
+#endif
+    return {};
+}
+
+//==============================================================================
+Slider1Look::Slider1Look() : Slider1Look (kit::decodeKitArt ("knob_strip_png")) {}
+Slider1Look::Slider1Look (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
+Slider1Look::~Slider1Look() = default;
+
+void Slider1Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float, float,
+                                    juce::Slider& slider)
+{
+    g.setOpacity (1.0f);
+    const double value = slider.getValue();
+    int frame = -1;
+    for (int level = 0; level <= 4; ++level)
+        if (value == static_cast<double> (level))
+            frame = 15 + 5 * level;
+    kit::drawKnobFrame (g, sprite, frame, x, y, width, height);
+}
+
+//==============================================================================
+ButtonLook::ButtonLook() : ButtonLook (decodeArloArt ("type_switch_png")) {}
+ButtonLook::ButtonLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
+ButtonLook::~ButtonLook() = default;
+
+void ButtonLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
+{
+    g.setOpacity (1.0f);
+    toggleState = button.getToggleState() ? 1 : 0;
+    kit::drawSpriteFrame (g, sprite, 41 * toggleState, 65, 41, button.getLocalBounds());
+}
+
+//==============================================================================
+SliderMidAttenLook::SliderMidAttenLook() : SliderMidAttenLook (decodeArloArt ("mid_atten_selector_png")) {}
+SliderMidAttenLook::SliderMidAttenLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
+SliderMidAttenLook::~SliderMidAttenLook() = default;
+
+void SliderMidAttenLook::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
+                                           juce::Slider::SliderStyle, juce::Slider& slider)
+{
+    g.setOpacity (1.0f);
+    const double value = slider.getValue();
+    const int frameY = value == 0.0 ? 0 : (value == 2.0 ? 82 : 41);
+    kit::drawSpriteFrame (g, sprite, frameY, 70, 41, { 0, 0, 70, 41 });
+}
+
+//==============================================================================
+void mySlider1::modifierKeysChanged (const juce::ModifierKeys& mods)
+{
+    juce::Slider::modifierKeysChanged (mods);
+    kit::applyFineStepMode (*this, mods, 24.0, normalDragExtent);
+}
+} // namespace veld::arlo
