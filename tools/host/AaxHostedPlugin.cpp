@@ -70,11 +70,12 @@ public:
         const auto v = collection.packageVersion;
 
         std::vector<std::pair<juce::String, juce::String>> lines {
-            { "name", effect.name },
-            { "description", effect.description },
-            { "effect identifier", collection.effectIdentifier },
-            { "manufacturer", collection.manufacturerName },
-            { "package names", juce::String (collection.packageNames[0]) + ", " + collection.packageNames[1] },
+            { "name", juce::String::fromUTF8 (effect.name) },
+            { "description", juce::String::fromUTF8 (effect.description) },
+            { "effect identifier", juce::String::fromUTF8 (collection.effectIdentifier) },
+            { "manufacturer", juce::String::fromUTF8 (collection.manufacturerName) },
+            { "package names", juce::String::fromUTF8 (collection.packageNames[0]) + ", "
+                                   + juce::String::fromUTF8 (collection.packageNames[1]) },
             { "package version", "0x" + juce::String::toHexString ((int) v).toUpperCase() + " ("
                                      + juce::String ((v >> 16) & 0xff) + "." + juce::String ((v >> 8) & 0xff) + "."
                                      + juce::String (v & 0xff) + ")" },
@@ -202,6 +203,11 @@ std::unique_ptr<HostedPlugin> openAaxStandInPlugin (const juce::File& file, juce
               + resultText (result) + ")";
         return nullptr;
     }
+
+    // Whatever the module wrote, every text ends inside its field.
+    for (auto* text : { collection.effectIdentifier, collection.manufacturerName, collection.packageNames[0],
+                        collection.packageNames[1], collection.effect.name, collection.effect.description })
+        text[VELD_AAX_TEXT_SIZE - 1] = 0;
 
     if (collection.effect.numComponents <= 0 || collection.effect.numComponents > VELD_AAX_MAX_COMPONENTS)
     {
