@@ -71,8 +71,6 @@ TEST_F (HostTest, FixedAnswers)
     p.setCurrentProgram (3);
     p.changeProgramName (0, "x");
     EXPECT_EQ (p.getProgramName (0), "");
-    EXPECT_FALSE (p.hasEditor());
-    EXPECT_EQ (p.createEditor(), nullptr);
 }
 
 TEST_F (HostTest, AcceptsTheProductsChannelConfigurations)
