@@ -10,6 +10,7 @@ const std::vector<Command>& commands()
         { "info", "print what the host sees: description, parameters, state", runInfo },
         { "play", "play a tone or a WAV file through the plug-in and compare output with input", runPlay },
         { "state", "print the state chunk; with --load-state/--save-state restore or save it", runState },
+        { "editor", "open the plug-in's editor while a tone plays and run a script of steps (below)", runEditor },
     };
     return list;
 }

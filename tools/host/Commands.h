@@ -1,10 +1,9 @@
 #pragma once
 
-// The host tool's commands. Each is one function over the parsed options; a new command (for
-// example one that opens the plug-in's editor in a window and takes screenshots while a tone
-// plays) is one more entry in commands() and a file of its own. HostedPlugin::processor() gives
-// the framework processor whose editor such a command would show; under Xvfb a window manager
-// (openbox) must run, or the framework's window code fails.
+// The host tool's commands. Each is one function over the parsed options; a new command is one
+// more entry in commands() and a file of its own. The editor command shows the editor of the
+// framework processor that HostedPlugin::processor() gives; under Xvfb a window manager (openbox)
+// must run, or the framework's window code fails.
 
 #include "HostedPlugin.h"
 #include "Options.h"
@@ -44,4 +43,5 @@ juce::String saveState (const Options&, HostedPlugin&);
 int runInfo (const Options&, HostedPlugin&, std::ostream&);
 int runPlay (const Options&, HostedPlugin&, std::ostream&);
 int runState (const Options&, HostedPlugin&, std::ostream&);
+int runEditor (const Options&, HostedPlugin&, std::ostream&);
 } // namespace veld::host

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Commands.h"
+#include "EditorScript.h"
 
 namespace veld::host
 {
@@ -35,8 +36,13 @@ juce::String usage()
             "  --rate HZ           sample rate (default 44100)\n"
             "  --block N           block size (default 512)\n"
             "  --out FILE          write what the plug-in put out as a WAV file\n"
+            "  --wave sine|square  tone wave form (default sine)\n"
+            "  --instances N       editor: host N instances of the plug-in, 1 to 4 (default 1)\n"
+            "  --script TEXT       editor: the steps to run, separated by ';' or new lines\n"
+            "  --script-file FILE  editor: read the steps from FILE\n"
             "\nexit status: 0 done, 1 bad command line, 2 missing, foreign or broken plug-in file,\n"
-            "3 the plug-in refused a request or a file could not be read or written\n";
+            "3 the plug-in refused a request or a file could not be read or written\n\n";
+    text << scriptHelp();
     return text;
 }
 
@@ -96,6 +102,20 @@ juce::String parseOptions (const juce::StringArray& args, Options& o)
             o.sampleRate = number;
         else if (option == "--block" && parseNumber (value, number) && number >= 1.0 && number <= 65536.0)
             o.blockSize = (int) number;
+        else if (option == "--wave" && (value == "sine" || value == "square"))
+            o.squareWave = value == "square";
+        else if (option == "--instances" && parseNumber (value, number) && number >= 1.0 && number <= 4.0
+                 && number == std::floor (number))
+            o.instances = (int) number;
+        else if (option == "--script")
+            o.script << value << "\n";
+        else if (option == "--script-file")
+        {
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            if (! file.existsAsFile())
+                return "cannot read the script file " + file.getFullPathName();
+            o.script << file.loadFileAsString() << "\n";
+        }
         else if (option.startsWith ("--"))
             return "bad option or value: " + option + " " + value;
         else

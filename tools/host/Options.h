@@ -24,6 +24,11 @@ struct Options
     juce::File wavIn, wavOut;                  // --wav FILE, --out FILE
     double toneHz = 1000.0, toneDb = -12.0;    // --tone HZ, --level DBFS
     double seconds = 1.0;                      // --seconds S
+    bool squareWave = false;                   // --wave square (default sine)
+
+    // The editor command: its step script, and how many instances of the plug-in it hosts.
+    juce::String script;                       // --script TEXT, --script-file FILE
+    int instances = 1;                         // --instances N
 };
 
 // Fills `options` from the arguments after the program name; returns an error text or empty.

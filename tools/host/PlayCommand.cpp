@@ -56,11 +56,12 @@ bool loadSource (const Options& o, int inputs, juce::AudioBuffer<float>& source,
     source.setSize (juce::jmax (1, inputs), length);
     for (int i = 0; i < length; ++i)
     {
-        const auto s = (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * o.toneHz * i / rate));
+        const auto sine = std::sin (juce::MathConstants<double>::twoPi * o.toneHz * i / rate);
+        const auto s = (float) (o.squareWave ? (sine >= 0.0 ? amplitude : -amplitude) : amplitude * sine);
         for (int ch = 0; ch < source.getNumChannels(); ++ch)
             source.setSample (ch, i, s);
     }
-    what = "tone " + juce::String (o.toneHz) + " Hz at " + juce::String (o.toneDb) + " dBFS, " + juce::String (o.seconds)
+    what = juce::String (o.squareWave ? "square wave " : "tone ") + juce::String (o.toneHz) + " Hz at " + juce::String (o.toneDb) + " dBFS, " + juce::String (o.seconds)
          + " s";
     return true;
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh virtual X display (Xvfb, 1280x800, 24 bits) with the openbox window
+# manager running, and returns the command's exit status. A framework host dies with an X
+# BadAtom error when it opens a window on a display without a window manager.
+#   scripts/with-display.sh <command> [arguments...]
+set -uo pipefail
+
+if (($# == 0)); then
+    echo "usage: $0 <command> [arguments...]" >&2
+    exit 2
+fi
+
+if [[ ${VELD_WITH_DISPLAY_INNER:-} != 1 ]]; then
+    for tool in xvfb-run openbox xprop; do
+        command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 127; }
+    done
+    # -a picks a free display number (and tries the next one when another run took it meanwhile).
+    VELD_WITH_DISPLAY_INNER=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
+fi
+
+# On the display now. openbox is ours: started here, stopped here.
+unset VELD_WITH_DISPLAY_INNER
+config_home=$(mktemp -d)
+XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+
+# Wait until it manages the screen (it announces itself on the root window).
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "$0: openbox did not start" >&2
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+    rm -rf "$config_home"
+    exit 125
+fi
+
+"$@"
+status=$?
+
+kill "$wm" 2>/dev/null
+wait "$wm" 2>/dev/null
+rm -rf "$config_home"
+exit "$status"

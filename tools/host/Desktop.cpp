@@ -1,0 +1,72 @@
+#include "Desktop.h"
+
+namespace veld::host::desktop
+{
+namespace
+{
+juce::String run (const juce::StringArray& command, juce::String* output = nullptr)
+{
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return "cannot run " + command[0] + " (is it installed?)";
+
+    const auto text = process.readAllProcessOutput();
+    if (! process.waitForProcessToFinish (30000))
+    {
+        process.kill();
+        return command[0] + " did not finish";
+    }
+    if (output != nullptr)
+        *output = text;
+    if (const auto code = process.getExitCode(); code != 0)
+        return command.joinIntoString (" ") + " failed (exit " + juce::String (code) + "): " + text.trim();
+    return {};
+}
+
+juce::String at (juce::Point<int> p) { return juce::String (p.x) + " " + juce::String (p.y); }
+} // namespace
+
+juce::String checkDisplay()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return "no X display (DISPLAY is not set); run it under scripts/with-display.sh";
+
+    // Without a window manager the framework's window code dies on an X error when a window opens.
+    juce::String answer;
+    if (const auto error = run ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, &answer); error.isNotEmpty())
+        return "cannot ask the X display about its window manager: " + error;
+    if (! answer.contains ("window id"))
+        return "no window manager runs on display " + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
+             + "; start one (openbox) or use scripts/with-display.sh";
+    return {};
+}
+
+juce::String click (juce::Point<int> screen, int clicks)
+{
+    return run (juce::StringArray::fromTokens ("xdotool mousemove " + at (screen) + " click --repeat "
+                                                   + juce::String (clicks) + " --delay 80 1",
+                                               false));
+}
+
+juce::String drag (juce::Point<int> screen, juce::Point<int> by)
+{
+    // In a few moves, as a hand would; each move is its own motion event.
+    juce::String command = "xdotool mousemove " + at (screen) + " mousedown 1 sleep 0.05";
+    constexpr int moves = 5;
+    for (int i = 1; i <= moves; ++i)
+        command << " mousemove " << at (screen + by * i / moves) << " sleep 0.03";
+    command << " mouseup 1";
+    return run (juce::StringArray::fromTokens (command, false));
+}
+
+juce::String screenshot (const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    const auto temporary = file.getSiblingFile (file.getFileNameWithoutExtension() + ".part.png");
+    if (const auto error = run ({ "import", "-window", "root", "png:" + temporary.getFullPathName() }); error.isNotEmpty())
+        return error;
+    if (! temporary.moveFileTo (file))
+        return "cannot write " + file.getFullPathName();
+    return {};
+}
+} // namespace veld::host::desktop

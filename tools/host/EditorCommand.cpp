@@ -1,0 +1,445 @@
+// editor: hosts one or more instances of the plug-in with their editors in windows of their own
+// while a tone plays at real-time pace, and runs a script of user and host actions (see
+// EditorScript.h): clicks and drags on the plug-in windows, host automation, level changes,
+// screenshots, opening and closing the editors. It prints what the host sees, including the
+// automation the plug-in sends.
+
+#include "Commands.h"
+#include "Desktop.h"
+#include "EditorScript.h"
+#include "RealtimeAudio.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+
+namespace veld::host
+{
+namespace
+{
+// Lines come from the message thread, the script thread and (automation) the plug-in's calls.
+std::mutex printLock;
+
+void say (std::ostream& out, const juce::String& line)
+{
+    const std::lock_guard<std::mutex> lock (printLock);
+    out << line << std::endl;
+}
+
+juce::String valueText (double v) { return juce::String (v, 3); }
+
+// Runs a function on the message thread and waits for it.
+template <typename Function>
+void onMessageThread (Function&& function)
+{
+    juce::WaitableEvent done;
+    juce::MessageManager::callAsync ([&] {
+        function();
+        done.signal();
+    });
+    done.wait();
+}
+
+// Prints what the hosted instance tells the host about its parameters: for a VST2 plug-in the
+// framework's hosting turns each automate callback into this listener call.
+class AutomationPrinter final : public juce::AudioProcessorListener
+{
+public:
+    AutomationPrinter (int n, std::ostream& o) : number (n), out (o) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        say (out, "automation: instance " + juce::String (number) + " parameter " + juce::String (index) + " value "
+                      + valueText (value));
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+private:
+    const int number;
+    std::ostream& out;
+};
+
+// The window of one instance's editor. Windows sit at fixed places, so scripts and screenshots
+// can rely on them: two columns, two rows.
+class EditorWindow final : public juce::DocumentWindow
+{
+public:
+    EditorWindow (int number, juce::AudioProcessorEditor* editor, std::function<void()> onClose)
+        : juce::DocumentWindow ("Veld Arlo (" + juce::String (number) + ")", juce::Colours::darkgrey,
+                                juce::DocumentWindow::closeButton),
+          closed (std::move (onClose))
+    {
+        setUsingNativeTitleBar (false);
+        setResizable (false, false);
+        setContentOwned (editor, true);
+        setTopLeftPosition (40 + 600 * ((number - 1) % 2), 40 + 260 * ((number - 1) / 2));
+        setVisible (true);
+    }
+
+    void closeButtonPressed() override { closed(); }
+
+private:
+    std::function<void()> closed;
+};
+
+class EditorSession
+{
+public:
+    EditorSession (std::vector<HostedPlugin*> hosted, std::ostream& output)
+        : plugins (std::move (hosted)), out (output)
+    {
+        windows.resize (plugins.size());
+        for (size_t i = 0; i < plugins.size(); ++i)
+        {
+            printers.push_back (std::make_unique<AutomationPrinter> ((int) i + 1, out));
+            plugins[i]->processor()->addListener (printers.back().get());
+        }
+    }
+
+    ~EditorSession()
+    {
+        for (size_t i = 0; i < plugins.size(); ++i)
+            plugins[i]->processor()->removeListener (printers[i].get());
+    }
+
+    void setAudio (RealtimeAudio& a) { audio = &a; }
+
+    // Script thread: runs the steps; returns the exit code.
+    int runScript (const std::vector<Step>& steps)
+    {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        int number = 0;
+        for (const auto& step : steps)
+        {
+            ++number;
+            say (out, "step " + juce::String (number) + " at "
+                          + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started))
+                          + " ms: " + step.text);
+            if (const auto error = perform (step); error.isNotEmpty())
+            {
+                say (std::cerr, "veld_host: error: step " + juce::String (number) + " (" + step.text + "): " + error);
+                return exitRefused;
+            }
+        }
+        return exitOk;
+    }
+
+    // Message thread.
+    void open (size_t i)
+    {
+        if (windows[i] != nullptr)
+            return;
+
+        auto* editor = plugins[i]->processor()->createEditorIfNeeded();
+        if (editor == nullptr)
+        {
+            say (out, "editor " + juce::String ((int) i + 1) + ": the plug-in gives no editor");
+            return;
+        }
+        windows[i] = std::make_unique<EditorWindow> ((int) i + 1, editor, [this, i] { closeByUser (i); });
+        ++opened;
+    }
+
+    void close (size_t i) { windows[i].reset(); }
+    void closeAll()
+    {
+        for (size_t i = 0; i < windows.size(); ++i)
+            close (i);
+    }
+    bool anyOpen() const
+    {
+        return std::any_of (windows.begin(), windows.end(), [] (const auto& w) { return w != nullptr; });
+    }
+
+    int timesOpened() const { return opened; }
+
+private:
+    void closeByUser (size_t i)
+    {
+        close (i);
+        say (out, "editor " + juce::String ((int) i + 1) + ": closed by its window");
+        if (interactive && ! anyOpen())
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+    }
+
+    juce::AudioProcessorEditor* editorOf (size_t i) const
+    {
+        return windows[i] != nullptr ? dynamic_cast<juce::AudioProcessorEditor*> (windows[i]->getContentComponent())
+                                     : nullptr;
+    }
+
+    // The editor's area on the screen, once its window is showing.
+    juce::Rectangle<int> editorArea (size_t i)
+    {
+        juce::Rectangle<int> area;
+        onMessageThread ([&] {
+            if (auto* editor = editorOf (i); editor != nullptr && editor->isShowing())
+                area = editor->getScreenBounds();
+        });
+        return area;
+    }
+
+    juce::String openAndReport (size_t i)
+    {
+        onMessageThread ([&] { open (i); });
+        // The window manager maps the window and the plug-in embeds its own window: wait for both.
+        for (int tries = 0; tries < 100; ++tries)
+        {
+            if (const auto area = editorArea (i); ! area.isEmpty())
+            {
+                juce::Thread::sleep (150);
+                const auto settled = editorArea (i);
+                say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (settled.getX()) + ","
+                              + juce::String (settled.getY()) + " size " + juce::String (settled.getWidth()) + "x"
+                              + juce::String (settled.getHeight()));
+                return {};
+            }
+            juce::Thread::sleep (20);
+        }
+        return "the editor window of instance " + juce::String ((int) i + 1) + " did not show";
+    }
+
+    juce::String perform (const Step& step)
+    {
+        const auto index = (size_t) juce::jmax (0, step.instance - 1);
+        const auto& n = step.numbers;
+
+        switch (step.kind)
+        {
+            case Step::Kind::wait:
+                juce::Thread::sleep ((int) n[0]);
+                return {};
+
+            case Step::Kind::open:
+            case Step::Kind::close:
+                for (size_t i = 0; i < plugins.size(); ++i)
+                {
+                    if (step.instance != 0 && i != index)
+                        continue;
+                    if (step.kind == Step::Kind::open)
+                    {
+                        if (const auto error = openAndReport (i); error.isNotEmpty())
+                            return error;
+                    }
+                    else
+                    {
+                        onMessageThread ([&] { close (i); });
+                        say (out, "editor " + juce::String ((int) i + 1) + ": closed");
+                    }
+                }
+                return {};
+
+            case Step::Kind::cycle:
+            {
+                // Windows open and close as fast as a user clicking would allow, audio running.
+                for (int c = 0; c < (int) n[0]; ++c)
+                {
+                    onMessageThread ([&] { open (index); });
+                    juce::Thread::sleep ((int) n[1]);
+                    onMessageThread ([&] { close (index); });
+                }
+                say (out, "editor " + juce::String ((int) index + 1) + ": opened and closed " + juce::String ((int) n[0])
+                              + " times");
+                return {};
+            }
+
+            case Step::Kind::click:
+            case Step::Kind::doubleClick:
+            case Step::Kind::drag:
+            {
+                const auto area = editorArea (index);
+                if (area.isEmpty())
+                    return "the editor of instance " + juce::String ((int) index + 1) + " is not open";
+                const auto at = area.getPosition() + juce::Point<int> ((int) n[0], (int) n[1]);
+                if (step.kind == Step::Kind::drag)
+                    return desktop::drag (at, { (int) n[2], (int) n[3] });
+                return desktop::click (at, step.kind == Step::Kind::doubleClick ? 2 : 1);
+            }
+
+            case Step::Kind::param:
+                if ((int) n[0] >= plugins[index]->numParameters())
+                    return "the plug-in has no parameter " + juce::String ((int) n[0]);
+                if (! audio->queueParameter ((int) index, (int) n[0], (float) n[1]))
+                    return "too much automation at once";
+                return {};
+
+            case Step::Kind::level:
+                if (step.flag)
+                    audio->setSilent();
+                else
+                    audio->setLevel (n[0]);
+                return {};
+
+            case Step::Kind::wave:
+                audio->setSquareWave (step.flag);
+                return {};
+
+            case Step::Kind::shot:
+                if (const auto error = desktop::screenshot (step.file); error.isNotEmpty())
+                    return error;
+                say (out, "screenshot: " + step.file.getFullPathName());
+                return {};
+
+            case Step::Kind::params:
+                for (size_t i = 0; i < plugins.size(); ++i)
+                    for (int p = 0; p < plugins[i]->numParameters(); ++p)
+                    {
+                        const auto view = plugins[i]->parameter (p);
+                        say (out, "instance " + juce::String ((int) i + 1) + " parameter " + juce::String (p) + ": \""
+                                      + view.name + "\" value " + valueText (view.value) + " text \"" + view.text + "\"");
+                    }
+                return {};
+        }
+        return {};
+    }
+
+public:
+    bool interactive = false;
+
+private:
+    std::vector<HostedPlugin*> plugins;
+    std::ostream& out;
+    std::vector<std::unique_ptr<AutomationPrinter>> printers;
+    std::vector<std::unique_ptr<EditorWindow>> windows;
+    RealtimeAudio* audio = nullptr;
+    int opened = 0;
+};
+
+// A script on its own thread, so the message thread stays free for the windows.
+class ScriptThread final : public juce::Thread
+{
+public:
+    ScriptThread (EditorSession& s, const std::vector<Step>& st) : juce::Thread ("veld_host script"), session (s), steps (st) {}
+
+    void run() override
+    {
+        result = session.runScript (steps);
+        onMessageThread ([this] { session.closeAll(); });
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    }
+
+    std::atomic<int> result { exitOk };
+
+private:
+    EditorSession& session;
+    const std::vector<Step>& steps;
+};
+
+bool loadWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& rate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples <= 0
+        || reader->lengthInSamples > (juce::int64) 3600 * 384000)
+        return false;
+    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    rate = reader->sampleRate;
+    return true;
+}
+} // namespace
+
+int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
+{
+    if (first.processor() == nullptr)
+    {
+        std::cerr << "veld_host: error: the " << first.formatName() << " interface has no editor\n";
+        return exitRefused;
+    }
+
+    std::vector<Step> steps;
+    if (const auto error = parseScript (o.script, o.instances, steps); error.isNotEmpty())
+    {
+        std::cerr << "veld_host: error: " << error << "\n";
+        return exitUsage;
+    }
+
+    if (const auto error = desktop::checkDisplay(); error.isNotEmpty())
+    {
+        std::cerr << "veld_host: error: " << error << "\n";
+        return exitRefused;
+    }
+
+    // Further instances of the same file, set up like the first.
+    std::vector<std::unique_ptr<HostedPlugin>> more;
+    std::vector<HostedPlugin*> plugins { &first };
+    for (int i = 1; i < o.instances; ++i)
+    {
+        juce::String error;
+        auto plugin = openPlugin (o.plugin, error);
+        if (plugin == nullptr || (error = applySetup (o, *plugin)).isNotEmpty())
+        {
+            std::cerr << "veld_host: error: instance " << i + 1 << ": " << error << "\n";
+            return exitRefused;
+        }
+        plugins.push_back (plugin.get());
+        more.push_back (std::move (plugin));
+    }
+
+    double rate = o.sampleRate;
+    juce::AudioBuffer<float> file;
+    if (o.wavIn != juce::File() && ! loadWav (o.wavIn, file, rate))
+    {
+        std::cerr << "veld_host: error: cannot read the WAV file " << o.wavIn.getFullPathName() << "\n";
+        return exitRefused;
+    }
+
+    out << "instances: " << o.instances << "\n";
+    out << "audio: " << rate << " Hz in blocks of " << o.blockSize << ", "
+        << (file.getNumSamples() > 0 ? "WAV file " + o.wavIn.getFullPathName() + " looped"
+                                     : "tone " + juce::String (o.toneHz) + " Hz at " + juce::String (o.toneDb) + " dBFS ("
+                                           + (o.squareWave ? "square" : "sine") + ")")
+        << "\n";
+#if defined(__SANITIZE_ADDRESS__)
+    out << "sanitizers: address\n";
+#endif
+    out.flush();
+
+    int result = exitOk;
+    int opened = 0;
+    {
+        EditorSession session (plugins, out);
+        RealtimeAudio audio (plugins, rate, o.blockSize, o.toneHz, o.toneDb, o.squareWave, std::move (file));
+        session.setAudio (audio);
+        audio.start();
+
+        if (steps.empty())
+        {
+            session.interactive = true;
+            for (size_t i = 0; i < plugins.size(); ++i)
+                session.open (i);
+            say (out, "editors open; close their windows to finish");
+            juce::MessageManager::getInstance()->runDispatchLoop();
+        }
+        else
+        {
+            ScriptThread script (session, steps);
+            script.startThread();
+            juce::MessageManager::getInstance()->runDispatchLoop();
+            script.stopThread (-1);
+            result = script.result;
+        }
+
+        session.closeAll();
+        audio.stop();
+        opened = session.timesOpened();
+
+        const auto figures = audio.figures();
+        say (out, "editor windows opened: " + juce::String (opened));
+        say (out, "audio blocks: " + juce::String (figures.blocks) + " per instance, late "
+                      + juce::String (figures.late) + ", longest block " + juce::String (figures.longestBlockMs, 2)
+                      + " ms of " + juce::String (1000.0 * o.blockSize / rate, 2) + " ms");
+    }
+
+    if (const auto error = saveState (o, first); error.isNotEmpty())
+    {
+        std::cerr << "veld_host: error: " << error << "\n";
+        return exitRefused;
+    }
+    return result;
+}
+} // namespace veld::host

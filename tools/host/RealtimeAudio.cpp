@@ -1,0 +1,128 @@
+#include "RealtimeAudio.h"
+
+namespace veld::host
+{
+RealtimeAudio::RealtimeAudio (std::vector<HostedPlugin*> instances, double sampleRate, int blockSize, double hz,
+                              double toneDb, bool squareWave, juce::AudioBuffer<float> source)
+    : juce::Thread ("veld_host audio"), plugins (std::move (instances)), rate (sampleRate), block (blockSize),
+      toneHz (hz), file (std::move (source)), gain (juce::Decibels::decibelsToGain ((float) toneDb)), square (squareWave)
+{
+    for (auto* plugin : plugins)
+        buffers.emplace_back (juce::jmax (1, plugin->numInputs(), plugin->numOutputs()), block);
+}
+
+RealtimeAudio::~RealtimeAudio() { stop(); }
+
+void RealtimeAudio::start()
+{
+    for (auto* plugin : plugins)
+        plugin->prepare (rate, block);
+    startThread (juce::Thread::Priority::highest);
+}
+
+void RealtimeAudio::stop() { stopThread (10000); }
+
+void RealtimeAudio::setLevel (double decibels) { gain = juce::Decibels::decibelsToGain ((float) decibels, -200.0f); }
+void RealtimeAudio::setSilent() { gain = 0.0f; }
+void RealtimeAudio::setSquareWave (bool isSquare) { square = isSquare; }
+
+bool RealtimeAudio::queueParameter (int instance, int index, float value)
+{
+    const auto scope = queue.write (1);
+    if (scope.blockSize1 != 1)
+        return false;
+    queued[scope.startIndex1] = { instance, index, value };
+    return true;
+}
+
+RealtimeAudio::Figures RealtimeAudio::figures() const { return { blocks.load(), late.load(), longestMs.load() }; }
+
+void RealtimeAudio::applyQueuedParameters()
+{
+    const auto scope = queue.read (queue.getNumReady());
+    for (int i = 0; i < scope.blockSize1; ++i)
+        plugins[(size_t) queued[scope.startIndex1 + i].instance]->setParameter (queued[scope.startIndex1 + i].index,
+                                                                                 queued[scope.startIndex1 + i].value);
+    for (int i = 0; i < scope.blockSize2; ++i)
+        plugins[(size_t) queued[scope.startIndex2 + i].instance]->setParameter (queued[scope.startIndex2 + i].index,
+                                                                                 queued[scope.startIndex2 + i].value);
+}
+
+void RealtimeAudio::fill (juce::AudioBuffer<float>& buffer, int inputs, int samples)
+{
+    buffer.clear();
+    const float g = gain;
+
+    if (file.getNumSamples() > 0)
+    {
+        for (int ch = 0; ch < inputs; ++ch)
+        {
+            const auto* source = file.getReadPointer (juce::jmin (ch, file.getNumChannels() - 1));
+            auto* out = buffer.getWritePointer (ch);
+            for (int i = 0, pos = filePosition; i < samples; ++i, pos = (pos + 1) % file.getNumSamples())
+                out[i] = g * source[pos];
+        }
+        return;
+    }
+
+    const bool isSquare = square;
+    const double step = juce::MathConstants<double>::twoPi * toneHz / rate;
+    for (int i = 0; i < samples; ++i)
+    {
+        const double s = std::sin (phase + step * i);
+        const float value = isSquare ? (s >= 0.0 ? g : -g) : (float) (g * s);
+        for (int ch = 0; ch < inputs; ++ch)
+            buffer.setSample (ch, i, value);
+    }
+}
+
+void RealtimeAudio::run()
+{
+    const double blockMs = 1000.0 * block / rate;
+    double due = juce::Time::getMillisecondCounterHiRes();
+
+    while (! threadShouldExit())
+    {
+        applyQueuedParameters();
+
+        for (size_t n = 0; n < plugins.size(); ++n)
+        {
+            auto& plugin = *plugins[n];
+            auto& buffer = buffers[n];
+            fill (buffer, plugin.numInputs(), block);
+
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            if (auto* processor = plugin.processor())
+            {
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                plugin.process (buffer);
+            }
+            else
+            {
+                plugin.process (buffer);
+            }
+            const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+            if (took > longestMs)
+                longestMs = took;
+        }
+
+        phase = std::fmod (phase + juce::MathConstants<double>::twoPi * toneHz / rate * block,
+                           juce::MathConstants<double>::twoPi);
+        if (file.getNumSamples() > 0)
+            filePosition = (filePosition + block) % file.getNumSamples();
+        ++blocks;
+
+        due += blockMs;
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (now > due + blockMs)
+        {
+            ++late;
+            due = now;
+        }
+        else if (due > now)
+        {
+            wait ((int) std::ceil (due - now));
+        }
+    }
+}
+} // namespace veld::host
