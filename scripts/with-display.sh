@@ -18,10 +18,11 @@ if [[ ${VELD_WITH_DISPLAY_INNER:-} != 1 ]]; then
     VELD_WITH_DISPLAY_INNER=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
 fi
 
-# On the display now. openbox is ours: started here, stopped here.
+# On the display now. openbox is ours: started here, stopped here; its configuration and log
+# go to a folder of its own, not the user's.
 unset VELD_WITH_DISPLAY_INNER
-config_home=$(mktemp -d)
-XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
+wm_home=$(mktemp -d)
+XDG_CONFIG_HOME="$wm_home" XDG_CACHE_HOME="$wm_home" openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 
 # Wait until it manages the screen (it announces itself on the root window).
@@ -34,7 +35,7 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
     echo "$0: openbox did not start" >&2
     kill "$wm" 2>/dev/null
     wait "$wm" 2>/dev/null
-    rm -rf "$config_home"
+    rm -rf "$wm_home"
     exit 125
 fi
 
@@ -43,5 +44,5 @@ status=$?
 
 kill "$wm" 2>/dev/null
 wait "$wm" 2>/dev/null
-rm -rf "$config_home"
+rm -rf "$wm_home"
 exit "$status"

@@ -1,0 +1,67 @@
+#pragma once
+
+// Runs the host tool's editor command on a display of its own (scripts/with-display.sh) and
+// reads what it printed: the editors' places on the screen, automation, screenshots.
+
+#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+namespace veld::e2e
+{
+struct HostRun
+{
+    juce::String output;
+    int exitCode = -1;
+
+    // Where the host put the editor of instance `n` (1-based), from its "editor n: open at" line.
+    juce::Rectangle<int> editorArea (int n = 1) const
+    {
+        const auto line = output.fromFirstOccurrenceOf ("editor " + juce::String (n) + ": open at ", false, false)
+                              .upToFirstOccurrenceOf ("\n", false, false);
+        const auto at = line.upToFirstOccurrenceOf (" ", false, false);
+        const auto size = line.fromFirstOccurrenceOf ("size ", false, false);
+        return { at.upToFirstOccurrenceOf (",", false, false).getIntValue(), at.fromFirstOccurrenceOf (",", false, false).getIntValue(),
+                 size.upToFirstOccurrenceOf ("x", false, false).getIntValue(), size.fromFirstOccurrenceOf ("x", false, false).getIntValue() };
+    }
+
+    bool printed (const juce::String& text) const { return output.contains (text); }
+};
+
+inline HostRun runHost (const juce::StringArray& args, bool onDisplay = true, int timeoutMs = 180000)
+{
+    juce::StringArray command;
+    if (onDisplay)
+        command.add (VELD_WITH_DISPLAY);
+    command.add (VELD_HOST_TOOL);
+    command.addArray (args);
+
+    juce::ChildProcess process;
+    HostRun run;
+    if (! process.start (command))
+        return run;
+    run.output = process.readAllProcessOutput();
+    if (! process.waitForProcessToFinish (timeoutMs))
+    {
+        process.kill();
+        return run;
+    }
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+// The editor command on the VST2 file: 48 kHz, blocks of 512, a 1 kHz sine at -12 dBFS.
+inline HostRun runEditor (const juce::String& script, int instances = 1)
+{
+    return runHost ({ "editor", VELD_ARLO_VST2_FILE, "--rate", "48000", "--block", "512", "--instances",
+                      juce::String (instances), "--script", script });
+}
+
+// A folder kept in the build tree for a test's screenshots, emptied first, so they can be looked at.
+inline juce::File screenshotFolder (const juce::String& name)
+{
+    auto folder = juce::File (VELD_E2E_SCREENSHOTS).getChildFile (name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+} // namespace veld::e2e
