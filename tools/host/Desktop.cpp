@@ -59,11 +59,17 @@ juce::String drag (juce::Point<int> screen, juce::Point<int> by)
     return run (juce::StringArray::fromTokens (command, false));
 }
 
-juce::String screenshot (const juce::File& file)
+juce::String screenshot (const juce::File& file, juce::Rectangle<int> area)
 {
     file.getParentDirectory().createDirectory();
     const auto temporary = file.getSiblingFile (file.getFileNameWithoutExtension() + ".part.png");
-    if (const auto error = run ({ "import", "-window", "root", "png:" + temporary.getFullPathName() }); error.isNotEmpty())
+    juce::StringArray command { "import", "-window", "root" };
+    if (! area.isEmpty())
+        command.addArray ({ "-crop", juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
+                                         + juce::String (area.getX()) + "+" + juce::String (area.getY()),
+                            "+repage" });
+    command.add ("png:" + temporary.getFullPathName());
+    if (const auto error = run (command); error.isNotEmpty())
         return error;
     if (! temporary.moveFileTo (file))
         return "cannot write " + file.getFullPathName();

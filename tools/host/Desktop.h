@@ -16,5 +16,6 @@ juce::String checkDisplay();
 // Each returns an empty text when done, else what went wrong.
 juce::String click (juce::Point<int> screen, int clicks);
 juce::String drag (juce::Point<int> screen, juce::Point<int> by);
-juce::String screenshot (const juce::File& file);
+// The whole screen, or only `area` of it when that is not empty.
+juce::String screenshot (const juce::File& file, juce::Rectangle<int> area = {});
 } // namespace veld::host::desktop

@@ -278,10 +278,23 @@ private:
                 return {};
 
             case Step::Kind::shot:
-                if (const auto error = desktop::screenshot (step.file); error.isNotEmpty())
+            case Step::Kind::snap:
+            {
+                juce::Rectangle<int> area;
+                if (step.kind == Step::Kind::snap)
+                {
+                    onMessageThread ([&] {
+                        if (windows[index] != nullptr)
+                            area = windows[index]->getScreenBounds();
+                    });
+                    if (area.isEmpty())
+                        return "the editor of instance " + juce::String ((int) index + 1) + " is not open";
+                }
+                if (const auto error = desktop::screenshot (step.file, area); error.isNotEmpty())
                     return error;
                 say (out, "screenshot: " + step.file.getFullPathName());
                 return {};
+            }
 
             case Step::Kind::params:
                 for (size_t i = 0; i < plugins.size(); ++i)

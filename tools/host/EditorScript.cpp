@@ -26,6 +26,7 @@ const Form forms[] = {
     { "level", Step::Kind::level, 1, false, { -200 }, { 0 } },
     { "wave", Step::Kind::wave, 0, false, {}, {} },
     { "shot", Step::Kind::shot, 0, false, {}, {} },
+    { "snap", Step::Kind::snap, 0, false, {}, {} },
     { "params", Step::Kind::params, 0, false, {}, {} },
 };
 
@@ -49,12 +50,20 @@ juce::String parseStep (const juce::String& line, int instances, Step& step)
     step.kind = form->kind;
     step.text = words.joinIntoString (" ");
 
-    if (step.kind == Step::Kind::shot)
+    if (step.kind == Step::Kind::shot || step.kind == Step::Kind::snap)
     {
         // The rest of the line is the file name, spaces and all.
-        const auto name = line.trim().substring (4).trim();
+        auto name = line.trim().substring (4).trim();
+        if (step.kind == Step::Kind::snap)
+        {
+            const auto number = name.upToFirstOccurrenceOf (" ", false, false);
+            if (! number.containsOnly ("0123456789") || number.getIntValue() < 1 || number.getIntValue() > instances)
+                return "snap wants an instance (1 to " + juce::String (instances) + ") and a file name";
+            step.instance = number.getIntValue();
+            name = name.fromFirstOccurrenceOf (" ", false, false).trim();
+        }
         if (name.isEmpty())
-            return "shot needs a file name";
+            return juce::String (form->name) + " needs a file name";
         step.file = juce::File::getCurrentWorkingDirectory().getChildFile (name);
         return {};
     }
@@ -136,6 +145,7 @@ const char* scriptHelp()
            "  level DBFS | off      tone level from the next block on (with --wav: a gain on the file)\n"
            "  wave sine | square    tone wave form from the next block on\n"
            "  shot FILE             save a PNG screenshot of the whole screen (ImageMagick's import)\n"
+           "  snap I FILE           save a PNG of the screen area of instance I's window\n"
            "  params                print every instance's host parameters\n"
            "Without a script the editors open and the command runs until their windows are closed.\n"
            "It needs an X display with a window manager: scripts/with-display.sh gives one.\n";

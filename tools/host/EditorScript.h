@@ -24,6 +24,7 @@ struct Step
         level,       // level DBFS | level off
         wave,        // wave sine | wave square
         shot,        // shot FILE
+        snap,        // snap I FILE
         params       // params
     };
 
