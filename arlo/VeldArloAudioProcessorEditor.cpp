@@ -252,7 +252,9 @@ void VeldArloAudioProcessorEditor::updateControls (bool apply)
         back.repaint (66, 146, 40, 20);
     }
 
-    const bool typeB = p.getSetting (3) > 0.5f;
+    // The switch shows what the needles do: the processor meters type B from 0.5 up (the value a
+    // fresh store loads), so the switch lights B from 0.5 up too.
+    const bool typeB = p.getSetting (3) >= 0.5f;
     if (typeB && p.appliedMeterType <= 0.5f)
     {
         p.appliedMeterType = 1.0f;

@@ -140,7 +140,7 @@ TEST_F (EditorTest, OpensOnTheMeterFaceWithControlsFromTheSettingsAndPushesNothi
     deliverMessages();
 
     // The default settings: integration and hold 0.5, reference 0.5, over count 0.222, over
-    // reference 1, mid attenuation 0.5, backlight 0.5, meter type 0.5 (type B, switch off).
+    // reference 1, mid attenuation 0.5, backlight 0.5, meter type 0.5 (type B, switch on).
     auto& b = one.back();
     EXPECT_EQ (b.integrationKnob->getValue(), 10.0);
     EXPECT_EQ (b.referenceKnob->getValue(), 12.0);
@@ -149,7 +149,7 @@ TEST_F (EditorTest, OpensOnTheMeterFaceWithControlsFromTheSettingsAndPushesNothi
     EXPECT_EQ (b.overReferenceKnob->getValue(), 3.0);
     EXPECT_EQ (b.midAttenSelector->getValue(), 1.0);
     EXPECT_EQ (b.backlightKnob->getValue(), 2.0);
-    EXPECT_FALSE (b.typeButton->getToggleState());
+    EXPECT_TRUE (b.typeButton->getToggleState());
     EXPECT_EQ (b.integrationText, "300ms");
     EXPECT_EQ (b.referenceText, "-12.0dBFS");
     EXPECT_EQ (b.holdTimeText, "1.00s");
@@ -530,7 +530,7 @@ TEST_F (EditorTest, TheMeterTypeSwitchFollowsTheSettingAndRetunesOnce)
     auto& p = one.p();
     auto& b = one.back();
     struct Case { float type; bool on; float applied; };
-    const Case cases[] = { { 1.0f, true, 1.0f }, { 0.5f, false, 0.0f }, { 0.51f, true, 1.0f }, { 0.0f, false, 0.0f } };
+    const Case cases[] = { { 1.0f, true, 1.0f }, { 0.49f, false, 0.0f }, { 0.5f, true, 1.0f }, { 0.0f, false, 0.0f } };
 
     for (const auto& c : cases)
     {
