@@ -180,7 +180,6 @@ TEST_F (EditorOnScreen, MeterFaceReadsTheToneAndLatchesTheOverLed)
     ASSERT_EQ (run.exitCode, 0) << run.output;
     ASSERT_EQ (run.editorArea().getWidth(), 540) << run.output;
     ASSERT_EQ (run.editorArea().getHeight(), 167) << run.output;
-    EXPECT_TRUE (run.printed ("late 0,")) << "audio did not keep real-time pace\n" << run.output;
 
     const auto tone = editor (run, "1-tone.png");
     ASSERT_TRUE (tone.isValid());

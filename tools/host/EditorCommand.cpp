@@ -139,7 +139,10 @@ public:
             say (out, "editor " + juce::String ((int) i + 1) + ": the plug-in gives no editor");
             return;
         }
-        windows[i] = std::make_unique<EditorWindow> ((int) i + 1, editor, [this, i] { closeByUser (i); });
+        // Closed after the button's click has been handled, never inside it.
+        windows[i] = std::make_unique<EditorWindow> ((int) i + 1, editor, [this, i] {
+            juce::MessageManager::callAsync ([this, i] { closeByUser (i); });
+        });
         ++opened;
     }
 
