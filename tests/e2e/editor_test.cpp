@@ -109,8 +109,8 @@ int shownKnobFrame (const juce::Image& editor, juce::Rectangle<int> knob)
 // The needle values the processor settles to for the host's tone (48 kHz, blocks of 512, 1 kHz
 // sine at -12 dBFS on both channels, default settings): the lowest and highest over the last
 // half second of 1.5 s, per meter. On an empty store the meter type reads 0.5, which meters as
-// type B; the first push of the editor's controls (any click on them) stores type A, whose gain
-// reads 0.14 dB higher.
+// type B; the first push of the editor's controls (any click on them) stores the type its switch
+// shows, B (1.0).
 struct Settled
 {
     float low[2] { 10.0f, 10.0f }, high[2] { -10.0f, -10.0f };
@@ -128,7 +128,7 @@ Settled settledNeedles (bool midSide, bool controlsPushed)
         p.prepareToPlay (48000.0, 512);
         p.setParameter (0, midSide ? 1.0f : 0.0f);
         if (controlsPushed)
-            p.setSetting (0.0f, 0);
+            p.setSetting (1.0f, 0);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         const auto amplitude = juce::Decibels::decibelsToGain (-12.0);
