@@ -161,6 +161,20 @@ protected:
         folder = screenshotFolder (juce::String (info->test_suite_name()) + "." + info->name());
     }
 
+    // What the host printed is shown when a check fails.
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "host output:\n" << output << std::endl;
+    }
+
+    HostRun hostEditor (const juce::String& script, int instances = 1)
+    {
+        auto result = runEditor (script, instances);
+        output = result.output;
+        return result;
+    }
+
     juce::String shot (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
     juce::Image editor (const HostRun& run, const char* name, int instance = 1) const
     {
@@ -168,13 +182,14 @@ protected:
     }
 
     juce::File folder;
+    juce::String output;
 };
 
 TEST_F (EditorOnScreen, MeterFaceReadsTheToneAndLatchesTheOverLed)
 {
     const auto expected = settledNeedles (false, false);
 
-    const auto run = runEditor ("open; wait 1500; shot " + shot ("1-tone.png")
+    const auto run = hostEditor ("open; wait 1500; shot " + shot ("1-tone.png")
                                 + "; wave square; level 0; wait 150; wave sine; level -12; wait 1200; shot " + shot ("2-after-burst.png")
                                 + "; click 60 40; wait 300; shot " + shot ("3-meter-clicked.png"));
     ASSERT_EQ (run.exitCode, 0) << run.output;
@@ -220,7 +235,7 @@ TEST_F (EditorOnScreen, SwitchFlipAndBacklightAsTheUserClicks)
 {
     const auto expected = settledNeedles (true, true);
 
-    const auto run = runEditor ("open; wait 800; click 50 154; wait 1200; shot " + shot ("1-ms.png")
+    const auto run = hostEditor ("open; wait 800; click 50 154; wait 1200; shot " + shot ("1-ms.png")
                                 + "; click 272 150; wait 400; shot " + shot ("2-settings.png")
                                 + "; drag 216 53 0 -60; wait 400; shot " + shot ("3-backlight-turned.png")
                                 + "; click 300 20; wait 400; shot " + shot ("4-meter-face-bright.png")
@@ -265,7 +280,7 @@ TEST_F (EditorOnScreen, HostAutomationMovesTheControls)
 {
     // Each change is looked at 150 ms after the step: the next audio block (10.7 ms) applies it,
     // the plug-in's next ticks (every 20 ms, driven by the host's idle calls) show it.
-    const auto run = runEditor ("open; wait 800; param 0 1; wait 150; shot " + shot ("1-ms.png")
+    const auto run = hostEditor ("open; wait 800; param 0 1; wait 150; shot " + shot ("1-ms.png")
                                 + "; param 1 0.5; wait 150; shot " + shot ("2-infinity.png")
                                 + "; param 1 1; wait 150; shot " + shot ("3-on.png")
                                 + "; param 0 0; param 1 0; wait 150; shot " + shot ("4-lr-off.png")
@@ -292,11 +307,11 @@ TEST_F (EditorOnScreen, HostAutomationMovesTheControls)
 
 TEST_F (EditorOnScreen, TwoInstancesShareTheSettings)
 {
-    const auto run = runEditor ("open; wait 800; click 272 150 1; click 272 150 2; wait 400; shot " + shot ("1-both-settings.png")
-                                    + "; drag 126 53 0 -40 1; wait 300; shot " + shot ("2-integration-turned-in-1.png")
+    const auto run = hostEditor ("open; wait 800; click 272 150 1; click 272 150 2; wait 400; shot " + shot ("1-both-settings.png")
+                                     + "; drag 126 53 0 -40 1; wait 300; shot " + shot ("2-integration-turned-in-1.png")
                                     + "; drag 216 53 0 60 2; wait 300; click 300 20 1; click 300 20 2; wait 400; shot "
                                     + shot ("3-backlight-turned-in-2.png") + "; wait 2500; shot " + shot ("4-settled.png"),
-                                2);
+                                      2);
     ASSERT_EQ (run.exitCode, 0) << run.output;
     ASSERT_FALSE (run.editorArea (2).isEmpty()) << run.output;
 

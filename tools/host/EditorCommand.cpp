@@ -16,6 +16,8 @@
 #include <iostream>
 #include <mutex>
 
+#include <dlfcn.h>
+
 namespace veld::host
 {
 namespace
@@ -63,7 +65,10 @@ private:
 };
 
 // The window of one instance's editor. Windows sit at fixed places, so scripts and screenshots
-// can rely on them: two columns, two rows.
+// can rely on them: two columns, two rows. The title bar is the window manager's: the framework's
+// VST2 hosting places the plug-in's own X window at the editor's place inside the top-level window
+// asynchronously, and the plug-in's copy of the framework may put it back at the top-level
+// window's origin meanwhile; with the editor at that origin both agree.
 class EditorWindow final : public juce::DocumentWindow
 {
 public:
@@ -72,7 +77,7 @@ public:
                                 juce::DocumentWindow::closeButton),
           closed (std::move (onClose))
     {
-        setUsingNativeTitleBar (false);
+        setUsingNativeTitleBar (true);
         setResizable (false, false);
         setContentOwned (editor, true);
         setTopLeftPosition (40 + 600 * ((number - 1) % 2), 40 + 260 * ((number - 1) / 2));
@@ -288,7 +293,13 @@ private:
                 {
                     onMessageThread ([&] {
                         if (windows[index] != nullptr)
+                        {
                             area = windows[index]->getScreenBounds();
+                            // With the window manager's title bar and border.
+                            if (auto* peer = windows[index]->getPeer())
+                                if (const auto frame = peer->getFrameSizeIfPresent())
+                                    area = frame->addedTo (area);
+                        }
                     });
                     if (area.isEmpty())
                         return "the editor of instance " + juce::String ((int) index + 1) + " is not open";
@@ -379,6 +390,13 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         std::cerr << "veld_host: error: " << error << "\n";
         return exitRefused;
     }
+
+    // A desktop host links Xlib and keeps it for its whole life. The framework (ours and the
+    // plug-in's copy) loads it by name and unloads it at shutdown, which would unmap Xlib while
+    // its process-wide caches still live: so it stays loaded here, as in a real host, and a leak
+    // checker sees what is really lost.
+    static void* const keepXlib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    juce::ignoreUnused (keepXlib);
 
     // Further instances of the same file, set up like the first.
     std::vector<std::unique_ptr<HostedPlugin>> more;
