@@ -1,9 +1,27 @@
 #include "Desktop.h"
 
+#include <atomic>
+#include <cstdio>
+
+#include <dlfcn.h>
+
+// Types only: Xlib itself is reached through dlsym, like the framework does.
+#include <X11/Xlib.h>
+
 namespace veld::host::desktop
 {
 namespace
 {
+std::atomic<int> errorCount { 0 };
+
+int reportXError (Display*, XErrorEvent* event)
+{
+    ++errorCount;
+    std::fprintf (stderr, "veld_host: X error %d on request %d (resource 0x%lx), carried on\n", (int) event->error_code,
+                  (int) event->request_code, (unsigned long) event->resourceid);
+    return 0;
+}
+
 juce::String run (const juce::StringArray& command, juce::String* output = nullptr)
 {
     juce::ChildProcess process;
@@ -25,6 +43,21 @@ juce::String run (const juce::StringArray& command, juce::String* output = nullp
 
 juce::String at (juce::Point<int> p) { return juce::String (p.x) + " " + juce::String (p.y); }
 } // namespace
+
+void prepareXlib()
+{
+    // Never closed: the process keeps Xlib, as a desktop host linking it does.
+    static void* const xlib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (xlib == nullptr)
+        return;
+
+    if (auto* initThreads = reinterpret_cast<decltype (&XInitThreads)> (dlsym (xlib, "XInitThreads")))
+        initThreads();
+    if (auto* setErrorHandler = reinterpret_cast<decltype (&XSetErrorHandler)> (dlsym (xlib, "XSetErrorHandler")))
+        setErrorHandler (reportXError);
+}
+
+int xErrors() { return errorCount; }
 
 juce::String checkDisplay()
 {

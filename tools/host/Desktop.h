@@ -9,6 +9,18 @@
 
 namespace veld::host::desktop
 {
+// What a desktop host does before anything in the process talks to the X server (the plug-ins'
+// copies of the framework open their own connections as soon as they are loaded, on threads of
+// their own): Xlib's thread support on, Xlib kept loaded for the process's life, and an X error
+// handler that reports and carries on. The framework does these itself only in a stand-alone
+// application; without them Xlib's default handler ends the process on the first error, such as
+// the framework's VST2 hosting clearing a plug-in window that the plug-in has just destroyed.
+// Does nothing where Xlib is not installed.
+void prepareXlib();
+
+// How many X errors the handler has reported so far.
+int xErrors();
+
 // An empty text when the display is usable (set, reachable, with a window manager running);
 // otherwise what is missing.
 juce::String checkDisplay();

@@ -16,8 +16,6 @@
 #include <iostream>
 #include <mutex>
 
-#include <dlfcn.h>
-
 namespace veld::host
 {
 namespace
@@ -391,13 +389,6 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         return exitRefused;
     }
 
-    // A desktop host links Xlib and keeps it for its whole life. The framework (ours and the
-    // plug-in's copy) loads it by name and unloads it at shutdown, which would unmap Xlib while
-    // its process-wide caches still live: so it stays loaded here, as in a real host, and a leak
-    // checker sees what is really lost.
-    static void* const keepXlib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    juce::ignoreUnused (keepXlib);
-
     // Further instances of the same file, set up like the first.
     std::vector<std::unique_ptr<HostedPlugin>> more;
     std::vector<HostedPlugin*> plugins { &first };
@@ -464,6 +455,7 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
 
         const auto figures = audio.figures();
         say (out, "editor windows opened: " + juce::String (opened));
+        say (out, "X errors carried on: " + juce::String (desktop::xErrors()));
         say (out, "audio blocks: " + juce::String (figures.blocks) + " per instance, late "
                       + juce::String (figures.late) + ", longest block " + juce::String (figures.longestBlockMs, 2)
                       + " ms of " + juce::String (1000.0 * o.blockSize / rate, 2) + " ms");

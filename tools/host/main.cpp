@@ -2,6 +2,7 @@
 // See Commands.h for the commands and Options.h for the options.
 
 #include "Commands.h"
+#include "Desktop.h"
 
 #include <juce_events/juce_events.h>
 
@@ -35,6 +36,9 @@ int main (int argc, char** argv)
         std::cerr << "veld_host: error: unknown command " << options.command << "\n" << usage();
         return exitUsage;
     }
+
+    // Before a plug-in (and its copy of the framework) can talk to the X server.
+    desktop::prepareXlib();
 
     // Hosting needs the framework's message manager on this thread.
     juce::ScopedJuceInitialiser_GUI framework;
