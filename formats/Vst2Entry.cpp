@@ -51,6 +51,26 @@ VstIntPtr forwardText (AEffect* effect, int opcode, int index, VstIntPtr value, 
     return result;
 }
 
+// The wrapper writes a nine-byte short label, one byte past the end of the pin-property block as
+// declared here (hosts built on the full interface reserve more behind it, hosts built on this one
+// do not). It fills a roomy copy; the host gets the declared block, its short label terminated.
+VstIntPtr forwardPinProperties (AEffect* effect, int opcode, int index, VstIntPtr value, void* dest, float opt)
+{
+    if (dest == nullptr)
+        return 0;
+
+    struct Roomy
+    {
+        VstPinProperties properties;
+        char spare[64];
+    } roomy {};
+
+    const auto result = frameworkDispatcher.load() (effect, opcode, index, value, &roomy.properties, opt);
+    roomy.properties.shortLabel[sizeof (roomy.properties.shortLabel) - 1] = 0;
+    std::memcpy (dest, &roomy.properties, sizeof (VstPinProperties));
+    return result;
+}
+
 VstIntPtr canDo (const void* key)
 {
     if (key == nullptr)
@@ -84,6 +104,8 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
         case effGetVendorString:    return writeText (ptr, Family::webDomain, nameLimit);
         case effGetVendorVersion:   return decimalVersion (Family::version);
         case effCanDo:              return canDo (ptr);
+        case effGetInputProperties:
+        case effGetOutputProperties: return forwardPinProperties (effect, opcode, index, value, ptr, opt);
         case effGetParamName:       return forwardText (effect, opcode, index, value, ptr, opt, parameterNameLimit);
         case effGetParamDisplay:
         case effGetParamLabel:      return forwardText (effect, opcode, index, value, ptr, opt, parameterTextLimit);

@@ -239,9 +239,19 @@ TEST_F (Vst2Plugin, PinPropertiesForPinsZeroAndOneOnly)
     {
         for (int pin = -1; pin <= 3; ++pin)
         {
-            VstPinProperties properties {};
-            EXPECT_EQ (dispatch (opcode, pin, 0, &properties), pin == 0 || pin == 1 ? 1 : 0)
+            // A guard block right behind the declared struct shows any write past its end.
+            struct Guarded
+            {
+                VstPinProperties properties;
+                unsigned char guard[64];
+            } block {};
+            std::memset (block.guard, 0xA5, sizeof (block.guard));
+
+            EXPECT_EQ (dispatch (opcode, pin, 0, &block.properties), pin == 0 || pin == 1 ? 1 : 0)
                 << "opcode " << opcode << " pin " << pin;
+            for (auto byte : block.guard)
+                ASSERT_EQ (byte, 0xA5) << "written past the pin properties, opcode " << opcode << " pin " << pin;
+            EXPECT_LT (std::strlen (block.properties.shortLabel), sizeof (block.properties.shortLabel));
         }
     }
 }
