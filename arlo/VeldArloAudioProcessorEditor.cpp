@@ -27,6 +27,22 @@ T position (T scaled, T maximum)
     return std::min (std::trunc (scaled + T (0.5)), maximum);
 }
 
+// A fine-step knob whose setting text changed takes the stored value in quarter steps, then returns
+// to whole steps (the range change snaps the value silently). Returns whether the text changed.
+bool refreshFineStepKnob (juce::Slider& knob, double maximum, double value, const juce::String& text,
+                          juce::String& shownText)
+{
+    if (text == shownText)
+        return false;
+
+    const auto quiet = juce::dontSendNotification;
+    knob.setRange (0.0, maximum, 0.25);
+    knob.setValue (finiteOrZero (value), quiet);
+    knob.setRange (0.0, maximum, 1.0);
+    shownText = text;
+    return true;
+}
+
 // Interpolation fractions beyond this change nothing visible (the needle is parked long before)
 // and keep every float product of the display operations finite.
 constexpr double maximumFraction = 1.0e9;
@@ -219,38 +235,20 @@ void VeldArloAudioProcessorEditor::updateControls (bool apply)
     // message makes the change listener redraw the face.
     back.backlightKnob->setValue (position ((double) p.getSetting (7) * 4.0, 4.0), juce::sendNotificationAsync);
 
-    // The fine-step knobs take the stored value in quarter steps, then return to whole steps
-    // (the range change snaps the value silently).
-    const auto integrationText = p.getSettingText (6);
-    if (integrationText != back.integrationText)
+    if (refreshFineStepKnob (*back.integrationKnob, 20.0, (double) p.getSetting (6) * 20.0,
+                             p.getSettingText (6), back.integrationText))
     {
-        back.integrationKnob->setRange (0.0, 20.0, 0.25);
-        back.integrationKnob->setValue (finiteOrZero ((double) p.getSetting (6) * 20.0), quiet);
-        back.integrationKnob->setRange (0.0, 20.0, 1.0);
-        back.integrationText = integrationText;
         back.repaint (109, 67, 40, 20);
         p.updateBallistics();
     }
 
-    const auto referenceText = p.getSettingText (5);
-    if (referenceText != back.referenceText)
-    {
-        back.referenceKnob->setRange (0.0, 24.0, 0.25);
-        back.referenceKnob->setValue (finiteOrZero ((double) p.getSetting (5) * 24.0), quiet);
-        back.referenceKnob->setRange (0.0, 24.0, 1.0);
-        back.referenceText = referenceText;
+    if (refreshFineStepKnob (*back.referenceKnob, 24.0, (double) p.getSetting (5) * 24.0,
+                             p.getSettingText (5), back.referenceText))
         back.repaint (21, 70, 50, 20);
-    }
 
-    const auto holdTimeText = p.getSettingText (8);
-    if (holdTimeText != back.holdTimeText)
-    {
-        back.holdTimeKnob->setRange (0.0, 20.0, 0.25);
-        back.holdTimeKnob->setValue (finiteOrZero (p.getSetting (8) * 20.0f), quiet);
-        back.holdTimeKnob->setRange (0.0, 20.0, 1.0);
-        back.holdTimeText = holdTimeText;
+    if (refreshFineStepKnob (*back.holdTimeKnob, 20.0, p.getSetting (8) * 20.0f,
+                             p.getSettingText (8), back.holdTimeText))
         back.repaint (66, 146, 40, 20);
-    }
 
     // The switch shows what the needles do: the processor meters type B from 0.5 up (the value a
     // fresh store loads), so the switch lights B from 0.5 up too.
