@@ -1,11 +1,13 @@
 #pragma once
 
-#include "arlo/Relaxed.h"
+#include "kit/Relaxed.h"
 
 #include <juce_core/juce_core.h>
 
 namespace veld::arlo
 {
+using kit::Relaxed;
+
 // The stereo VU meter's settings, shared by every processor and editor of this plug-in file in one
 // process. Each setting is kept as a normalised value 0..1 plus the values the meter works with.
 // Written on the message thread (and once by the first processor), read by the audio thread

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arlo/MeterSettings.h"
-#include "arlo/Relaxed.h"
+#include "kit/Relaxed.h"
 #include "kit/CBiquad.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

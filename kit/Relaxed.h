@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace veld::arlo
+namespace veld::kit
 {
 // One plain value that one thread writes and others read without a lock: every load and store is
 // a single relaxed atomic access, so a reader sees either the old or the new value, never a torn one.
@@ -26,4 +26,4 @@ private:
     std::atomic<T> value;
     static_assert (std::atomic<T>::is_always_lock_free, "shared meter values must be lock-free");
 };
-} // namespace veld::arlo
+} // namespace veld::kit
