@@ -1,6 +1,6 @@
 #pragma once
 
-// The one place a plug-in file reaches into the framework past its module headers: two pieces
+// The one place a plug-in file reaches into the framework past its module headers: two files
 // the framework's own plug-in wrappers compile in, which our AAX stand-in needs as they do. A
 // framework upgrade that moves or changes them breaks the build here and nowhere else.
 //
