@@ -3,12 +3,10 @@
 // factory and exposes its parameters as continuous automatable values plus "Master Bypass".
 
 #include "formats/AaxDescription.h"
+#include "formats/FrameworkInternals.h"
 #include "formats/ThisPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-// The framework's own wrappers reach legacy and modern parameters through these helpers.
-#include <juce_audio_processors/format_types/juce_LegacyAudioParameter.cpp>
-#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
 #include <atomic>
 #include <cmath>

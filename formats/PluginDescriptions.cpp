@@ -2,32 +2,45 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <vector>
 
 namespace veld::formats
 {
 namespace
 {
-// The stereo VU lists its mono configurations in the other order from the three other products;
-// to AAX the order fixes each configuration's native id.
-const PluginDescription arlo { "Veld Arlo", "VeldArloAudioProcessor", "veldarlo", "Veld Arlo_x64",
-                               fourCharCode ("Vlda"), 3, { { { 2, 2 }, { 1, 2 }, { 1, 1 } } }, 2 };
-const PluginDescription corra { "Veld Corra", "VeldCorraAudioProcessor", "veldcorra", "Veld Corra_x64",
-                                fourCharCode ("Vldc"), 3, { { { 2, 2 }, { 1, 1 }, { 1, 2 } } }, 2 };
-const PluginDescription arloM { "Veld ArloM", "VeldArloMAudioProcessor", "veldarlom", "Veld ArloM_x64",
-                                fourCharCode ("VldA"), 3, { { { 2, 2 }, { 1, 1 }, { 1, 2 } } }, 1 };
-const PluginDescription corraM { "Veld CorraM", "VeldCorraMAudioProcessor", "veldcorram", "Veld CorraM_x64",
-                                 fourCharCode ("VldC"), 3, { { { 2, 2 }, { 1, 1 }, { 1, 2 } } }, 1 };
+// One product's line of the table; the configuration count comes from the list itself.
+template <std::size_t count>
+constexpr PluginDescription describe (const char* name, const char* processorClass, const char* productWord,
+                                      const char* fileStem, std::uint32_t uniqueId, int numParameters,
+                                      const ChannelConfiguration (&configurations)[count])
+{
+    static_assert (count >= 1 && count <= maxConfigurations, "a product has 1 to maxConfigurations configurations");
+    PluginDescription d { name, processorClass, productWord, fileStem, uniqueId, int (count), {}, numParameters };
+    for (std::size_t i = 0; i < count; ++i)
+        d.configurations[i] = configurations[i];
+    return d;
+}
+
+#define VELD_PRODUCT(key, name, processorClass, productWord, fileStem, code, parameters, ...) \
+    constexpr PluginDescription key = describe (name, processorClass, productWord, fileStem, fourCharCode (code), \
+                                                parameters, { __VA_ARGS__ });
+#include "formats/Products.def"
+#undef VELD_PRODUCT
 } // namespace
 
 const PluginDescription& arloDescription() { return arlo; }
 const PluginDescription& corraDescription() { return corra; }
-const PluginDescription& arloMDescription() { return arloM; }
-const PluginDescription& corraMDescription() { return corraM; }
+const PluginDescription& arloMDescription() { return arlom; }
+const PluginDescription& corraMDescription() { return corram; }
 
 const std::array<const PluginDescription*, 4>& allDescriptions()
 {
-    static const std::array<const PluginDescription*, 4> all { &arlo, &corra, &arloM, &corraM };
+#define VELD_PRODUCT(key, ...) &key,
+    static const std::array<const PluginDescription*, 4> all {
+#include "formats/Products.def"
+    };
+#undef VELD_PRODUCT
     return all;
 }
 

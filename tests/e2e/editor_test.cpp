@@ -314,6 +314,9 @@ TEST_F (EditorOnScreen, TwoInstancesShareTheSettings)
                                       2);
     ASSERT_EQ (run.exitCode, 0) << run.output;
     ASSERT_FALSE (run.editorArea (2).isEmpty()) << run.output;
+    // Each window is titled with the name the plug-in gives the host.
+    EXPECT_TRUE (run.printed ("editor 1: window \"Veld Arlo (1)\"") && run.printed ("editor 2: window \"Veld Arlo (2)\""))
+        << run.output;
 
     const auto before1 = editor (run, "1-both-settings.png", 1), before2 = editor (run, "1-both-settings.png", 2);
     const auto after1 = editor (run, "2-integration-turned-in-1.png", 1);

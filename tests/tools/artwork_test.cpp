@@ -3,6 +3,7 @@
 // needle law points.
 
 #include "support/TestSupport.h"
+#include "tools/artgen/ArloMLayout.h"
 #include "tools/artgen/VuScaleLayout.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ const ArtFile artFiles[] = {
     { "arlo/art/over_led.png", 20, 60, true, false },
     { "arlo/art/type_switch.png", 65, 82, true, true },
     { "arlo/art/mid_atten_selector.png", 70, 123, false, true },
+    { "arlom/art/meter_face.png", 274, 167, false, true },
+    { "arlom/art/settings_face.png", 274, 167, false, true },
 };
 
 juce::File committed (const char* path) { return veld::test::sourceRoot().getChildFile (path); }
@@ -219,23 +222,68 @@ TEST (ArtworkScale, EveryBacklightFramePrintsTheSameScale)
 
 // The editor copies a frame over each meter's area; the faces are saved with the default frame,
 // so face and strip join without a visible edge at any level.
+// The mono face's meter window is the stereo one (the same strip, the same place as the left
+// meter), so it is held to the same rule.
 TEST (ArtworkScale, FacesCarryTheDefaultBacklightFrameExactly)
 {
     const auto strip = load ("arlo/art/backlight_strip.png");
     const int defaultLevel = 2;
-    for (const char* path : { "arlo/art/face_lr.png", "arlo/art/face_ms.png" })
+    const struct { const char* path; std::vector<int> originsX; } faces[] = {
+        { "arlo/art/face_lr.png", { leftMeterX, rightMeterX } },
+        { "arlo/art/face_ms.png", { leftMeterX, rightMeterX } },
+        { "arlom/art/meter_face.png", { veld::artgen::arlomlayout::meterX } },
+    };
+    for (const auto& f : faces)
     {
-        const auto face = load (path);
-        for (int originX : { leftMeterX, rightMeterX })
+        const auto face = load (f.path);
+        for (int originX : f.originsX)
         {
             int differing = 0;
             for (int y = 0; y < backlightHeight; ++y)
                 for (int x = 0; x < backlightWidth; ++x)
                     differing += face.getPixelAt (originX + x, meterY + y)
                                          != strip.getPixelAt (x, backlightHeight * defaultLevel + y) ? 1 : 0;
-            EXPECT_EQ (differing, 0) << path << " at x " << originX;
+            EXPECT_EQ (differing, 0) << f.path << " at x " << originX;
         }
     }
+}
+
+// Printed legends are light ink on the dark panel. Each region must carry some (a legend, a hint)
+// or none at all (where the editor prints its own text over bare panel).
+TEST (ArtworkMono, LegendsWhereTheUserLooksAndBarePanelWhereTheEditorPrints)
+{
+    namespace layout = veld::artgen::arlomlayout;
+    const struct { const char* path; const char* what; juce::Rectangle<int> area; bool printed; } regions[] = {
+        { "arlom/art/meter_face.png", "one-channel legend", { 110, 0, 62, 12 }, true },
+        { "arlom/art/meter_face.png", "flip strip hint", layout::flipStrip, true },
+        { "arlom/art/meter_face.png", "hold legend", { 124, 142, 43, 24 }, true },
+        { "arlom/art/meter_face.png", "hold keys under the selector", layout::holdKeys, true },
+        { "arlom/art/settings_face.png", "version box", layout::versionBox, false },
+        { "arlom/art/settings_face.png", "what the face says", { 20, 50, 234, 30 }, true },
+    };
+    for (const auto& r : regions)
+    {
+        SCOPED_TRACE (std::string (r.path) + ": " + r.what);
+        const auto face = load (r.path);
+        int ink = 0;
+        for (int y = r.area.getY(); y < r.area.getBottom(); ++y)
+            for (int x = r.area.getX(); x < r.area.getRight(); ++x)
+                ink += luminance (face.getPixelAt (x, y)) > 120.0f ? 1 : 0;
+        if (r.printed)
+            EXPECT_GT (ink, 20);
+        else
+            EXPECT_EQ (ink, 0);
+    }
+}
+
+TEST (ArtworkMono, SettingsFaceIsNotTheMeterFace)
+{
+    const auto meter = load ("arlom/art/meter_face.png"), settings = load ("arlom/art/settings_face.png");
+    int differing = 0;
+    for (int y = 0; y < meter.getHeight(); ++y)
+        for (int x = 0; x < meter.getWidth(); ++x)
+            differing += std::abs (luminance (meter.getPixelAt (x, y)) - luminance (settings.getPixelAt (x, y))) > 40.0f;
+    EXPECT_GT (differing, meter.getWidth() * meter.getHeight() / 3);
 }
 
 TEST (ArtworkScale, BacklightLevelsBrightenTheCard)

@@ -21,6 +21,17 @@ juce::Image drawSettingsFace (const Fonts& fonts);
 juce::Image drawTypeSwitch (const Fonts& fonts);     // 65 x 82: type A (off), type B (on)
 juce::Image drawMidAttenSelector (const Fonts& fonts); // 70 x 123: 0, -3, -6 dB; no alpha channel
 
+// The VU meter windows of a face, each at its meter's origin on the face: drop shadow and bezel
+// around, and inside exactly the backlight frame the editor draws there first.
+void drawVuMeterWindows (juce::Graphics& g, const Fonts& fonts, const std::vector<juce::Point<int>>& origins,
+                         const juce::Image& backlightStrip);
+// The name plate over a meter face's flip zone: the product's name and "SETTINGS".
+void drawSettingsPlate (juce::Graphics& g, const Fonts& fonts, juce::Rectangle<float> plate, const juce::String& name);
+
+// Mono VU meter (274 x 167 each); its meter window is the stereo VU's, with the same strip.
+juce::Image drawArloMMeterFace (const Fonts& fonts, const juce::Image& backlightStrip);
+juce::Image drawArloMSettingsFace (const Fonts& fonts);
+
 // The backlight level the meter faces are saved with: the editor's default (setting 0.5).
 constexpr int faceBacklightLevel = 2;
 } // namespace veld::artgen

@@ -270,7 +270,6 @@ juce::Image drawMeterFace (const Fonts& fonts, bool midSide, const juce::Image& 
     constexpr int width = 540, height = 167;
     auto face = newImage (false, width, height);
     fillBrushedPanel (face, 0, 0, height);
-    const auto printed = printCard (fonts);
 
     juce::Graphics g (face);
 
@@ -280,25 +279,7 @@ juce::Image drawMeterFace (const Fonts& fonts, bool midSide, const juce::Image& 
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.drawHorizontalLine (height - 1, 0.0f, (float) width);
 
-    const juce::Point<int> origins[] = { { leftMeterX, meterY }, { rightMeterX, meterY } };
-    const auto lit = lightCard (printed, faceBacklightLevel);
-    for (auto origin : origins)
-    {
-        auto outline = bezelOutline();
-        outline.applyTransform (juce::AffineTransform::translation (origin.toFloat()));
-        juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 6, { 0, 2 }).drawForPath (g, outline);
-        g.saveState();
-        g.setOrigin (origin);
-        drawMeterUnit (g, lit);
-        g.restoreState();
-    }
-
-    // The windows carry exactly what the editor draws into them: the backlight frame, copied at
-    // full opacity (drawImage takes the current colour's alpha).
-    g.setOpacity (1.0f);
-    for (auto origin : origins)
-        g.drawImage (backlightStrip, origin.x, origin.y, backlightWidth, backlightHeight,
-                     0, backlightHeight * faceBacklightLevel, backlightWidth, backlightHeight);
+    drawVuMeterWindows (g, fonts, { { leftMeterX, meterY }, { rightMeterX, meterY } }, backlightStrip);
 
     // Channel legends above the windows, on the needle's centre line.
     const auto channelFont = fontOf (fonts.bold, 10.5f, 0.05f);
@@ -317,17 +298,44 @@ juce::Image drawMeterFace (const Fonts& fonts, bool midSide, const juce::Image& 
                    juce::Justification::centredRight, palette::panelInk);
 
     // The flip zone: a name plate that opens the settings face.
-    const juce::Rectangle<float> plate { 218.0f, 143.0f, 110.0f, 22.0f };
+    drawSettingsPlate (g, fonts, { 218.0f, 143.0f, 110.0f, 22.0f }, "VELD ARLO");
+    return face;
+}
+
+void drawVuMeterWindows (juce::Graphics& g, const Fonts& fonts, const std::vector<juce::Point<int>>& origins,
+                         const juce::Image& backlightStrip)
+{
+    const auto lit = lightCard (printCard (fonts), faceBacklightLevel);
+    for (auto origin : origins)
+    {
+        auto outline = bezelOutline();
+        outline.applyTransform (juce::AffineTransform::translation (origin.toFloat()));
+        juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 6, { 0, 2 }).drawForPath (g, outline);
+        g.saveState();
+        g.setOrigin (origin);
+        drawMeterUnit (g, lit);
+        g.restoreState();
+    }
+
+    // The windows carry exactly what the editor draws into them: the backlight frame, copied at
+    // full opacity (drawImage takes the current colour's alpha).
+    g.setOpacity (1.0f);
+    for (auto origin : origins)
+        g.drawImage (backlightStrip, origin.x, origin.y, backlightWidth, backlightHeight,
+                     0, backlightHeight * faceBacklightLevel, backlightWidth, backlightHeight);
+}
+
+void drawSettingsPlate (juce::Graphics& g, const Fonts& fonts, juce::Rectangle<float> plate, const juce::String& name)
+{
     g.setGradientFill ({ juce::Colour (0xff3c3c40), 0.0f, plate.getY(), juce::Colour (0xff232326), 0.0f, plate.getBottom(), false });
     g.fillRoundedRectangle (plate, 3.0f);
     g.setColour (juce::Colours::white.withAlpha (0.16f));
     g.drawHorizontalLine ((int) plate.getY(), plate.getX() + 3.0f, plate.getRight() - 3.0f);
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawRoundedRectangle (plate.expanded (0.5f), 3.5f, 1.0f);
-    drawPanelText (g, "VELD ARLO", fontOf (fonts.bold, 9.5f, 0.12f), { plate.getX(), plate.getY() + 1.0f, plate.getWidth(), 11.0f },
+    drawPanelText (g, name, fontOf (fonts.bold, 9.5f, 0.12f), { plate.getX(), plate.getY() + 1.0f, plate.getWidth(), 11.0f },
                    juce::Justification::centred, palette::panelInk);
     drawPanelText (g, "SETTINGS", fontOf (fonts.sans, 6.3f, 0.25f), { plate.getX(), plate.getY() + 11.5f, plate.getWidth(), 9.0f },
                    juce::Justification::centred, palette::amberLit.withAlpha (0.8f));
-    return face;
 }
 } // namespace veld::artgen

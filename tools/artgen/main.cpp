@@ -1,11 +1,12 @@
 // veld_artgen <outdir> [--preview <dir>]
 //
-// Draws every PNG of the kit and of the stereo VU meter into <outdir>/kit/art and
-// <outdir>/arlo/art. The output depends on nothing but this code and the DejaVu font files:
+// Draws every PNG of the kit and of the meters into <outdir>/kit/art, <outdir>/arlo/art and
+// <outdir>/arlom/art. The output depends on nothing but this code and the DejaVu font files:
 // no clock, no randomness, no system font lookup, so the same build writes the same bytes.
 // With --preview it also writes assembled views (faces with sprites and needles in place) for
 // checking by eye; those are never committed.
 
+#include "ArloMPreview.h"
 #include "Artwork.h"
 #include "Preview.h"
 
@@ -48,6 +49,8 @@ int run (const juce::File& root, const juce::File& previewFolder)
         { "arlo/art", "over_led.png", drawOverLed() },
         { "arlo/art", "type_switch.png", drawTypeSwitch (fonts) },
         { "arlo/art", "mid_atten_selector.png", drawMidAttenSelector (fonts) },
+        { "arlom/art", "meter_face.png", drawArloMMeterFace (fonts, backlight) },
+        { "arlom/art", "settings_face.png", drawArloMSettingsFace (fonts) },
     };
 
     for (const auto& output : outputs)
@@ -61,7 +64,7 @@ int run (const juce::File& root, const juce::File& previewFolder)
     }
 
     if (previewFolder != juce::File())
-        if (! writePreviews (previewFolder, root))
+        if (! writePreviews (previewFolder, root) || ! writeArloMPreviews (previewFolder, root))
         {
             std::cerr << "cannot write the previews into " << previewFolder.getFullPathName() << std::endl;
             return 3;

@@ -62,17 +62,17 @@ private:
     std::ostream& out;
 };
 
-// The window of one instance's editor. Windows sit at fixed places, so scripts and screenshots
-// can rely on them: two columns, two rows. The title bar is the window manager's: the framework's
-// VST2 hosting places the plug-in's own X window at the editor's place inside the top-level window
-// asynchronously, and the plug-in's copy of the framework may put it back at the top-level
-// window's origin meanwhile; with the editor at that origin both agree.
+// The window of one instance's editor, titled with the plug-in's name and the instance's number.
+// Windows sit at fixed places, so scripts and screenshots can rely on them: two columns, two rows.
+// The title bar is the window manager's: the framework's VST2 hosting places the plug-in's own X
+// window at the editor's place inside the top-level window asynchronously, and the plug-in's copy
+// of the framework may put it back at the top-level window's origin meanwhile; with the editor at
+// that origin both agree.
 class EditorWindow final : public juce::DocumentWindow
 {
 public:
-    EditorWindow (int number, juce::AudioProcessorEditor* editor, std::function<void()> onClose)
-        : juce::DocumentWindow ("Veld Arlo (" + juce::String (number) + ")", juce::Colours::darkgrey,
-                                juce::DocumentWindow::closeButton),
+    EditorWindow (const juce::String& title, int number, juce::AudioProcessorEditor* editor, std::function<void()> onClose)
+        : juce::DocumentWindow (title, juce::Colours::darkgrey, juce::DocumentWindow::closeButton),
           closed (std::move (onClose))
     {
         setUsingNativeTitleBar (true);
@@ -142,8 +142,10 @@ public:
             say (out, "editor " + juce::String ((int) i + 1) + ": the plug-in gives no editor");
             return;
         }
+        // The name the plug-in gives the host (the VST2 product string), as a desktop host shows it.
+        const auto title = plugins[i]->processor()->getName() + " (" + juce::String ((int) i + 1) + ")";
         // Closed after the button's click has been handled, never inside it.
-        windows[i] = std::make_unique<EditorWindow> ((int) i + 1, editor, [this, i] {
+        windows[i] = std::make_unique<EditorWindow> (title, (int) i + 1, editor, [this, i] {
             juce::MessageManager::callAsync ([this, i] { closeByUser (i); });
         });
         ++opened;
@@ -190,7 +192,14 @@ private:
 
     juce::String openAndReport (size_t i)
     {
-        onMessageThread ([&] { open (i); });
+        juce::String title;
+        onMessageThread ([&] {
+            open (i);
+            if (windows[i] != nullptr)
+                title = windows[i]->getName();
+        });
+        if (title.isNotEmpty())
+            say (out, "editor " + juce::String ((int) i + 1) + ": window \"" + title + "\"");
         // The window manager maps the window and the plug-in embeds its own window: wait for both.
         for (int tries = 0; tries < 100; ++tries)
         {
