@@ -1,12 +1,13 @@
 // veld_artgen <outdir> [--preview <dir>]
 //
-// Draws every PNG of the kit and of the stereo VU meter into <outdir>/kit/art and
-// <outdir>/arlo/art. The output depends on nothing but this code and the DejaVu font files:
+// Draws every PNG of the kit and of the products into <outdir>/kit/art, <outdir>/arlo/art and
+// <outdir>/corra/art. The output depends on nothing but this code and the DejaVu font files:
 // no clock, no randomness, no system font lookup, so the same build writes the same bytes.
 // With --preview it also writes assembled views (faces with sprites and needles in place) for
 // checking by eye; those are never committed.
 
 #include "Artwork.h"
+#include "CorraArt.h"
 #include "Preview.h"
 
 #include <juce_events/juce_events.h>
@@ -48,6 +49,11 @@ int run (const juce::File& root, const juce::File& previewFolder)
         { "arlo/art", "over_led.png", drawOverLed() },
         { "arlo/art", "type_switch.png", drawTypeSwitch (fonts) },
         { "arlo/art", "mid_atten_selector.png", drawMidAttenSelector (fonts) },
+        { "corra/art", "face_lr.png", drawPpmMeterFace (fonts, false) },
+        { "corra/art", "face_ms.png", drawPpmMeterFace (fonts, true) },
+        { "corra/art", "over_led.png", drawPpmOverLed() },
+        { "corra/art", "settings_face.png", drawPpmSettingsFace (fonts) },
+        { "corra/art", "mid_atten_switch.png", drawPpmMidAttenSwitch (fonts) },
     };
 
     for (const auto& output : outputs)
@@ -61,7 +67,7 @@ int run (const juce::File& root, const juce::File& previewFolder)
     }
 
     if (previewFolder != juce::File())
-        if (! writePreviews (previewFolder, root))
+        if (! writePreviews (previewFolder, root) || ! writePpmPreviews (previewFolder, root))
         {
             std::cerr << "cannot write the previews into " << previewFolder.getFullPathName() << std::endl;
             return 3;
