@@ -422,4 +422,26 @@ TEST (ArtworkPpmSettings, ValueLabelsAndVersionLieOnPlainGround)
         EXPECT_LT (brightest - darkest, 45.0f) << area.toString();
     }
 }
+// The selectors' printed positions lie where the knob strip's pointer stops (frame n points at
+// -150 + 6 n degrees, clockwise from straight up): ink on the scale ring at each position's angle,
+// bare panel half-way to the next frame.
+TEST (ArtworkPpmSettings, SelectorScalesMarkThePointersPositions)
+{
+    const auto face = load ("corra/art/settings_face.png");
+    const struct { const char* name; juce::Point<int> knob; std::vector<int> frames; } selectors[] = {
+        { "over reference", { 418, 33 }, { 6, 19, 32, 44 } },
+        { "over count", { 475, 109 }, { 2, 8, 12, 18, 23, 28, 33, 37, 42, 48 } },
+    };
+    for (const auto& s : selectors)
+        for (int frame : s.frames)
+        {
+            const auto at = [&] (double frames) {
+                const double a = juce::degreesToRadians (-150.0 + 6.0 * frames);
+                return face.getPixelAt ((int) std::floor (s.knob.x + 21.5 + 18.4 * std::sin (a)),
+                                        (int) std::floor (s.knob.y + 20.5 - 18.4 * std::cos (a)));
+            };
+            EXPECT_GT (luminance (at (frame)), 110.0f) << s.name << " frame " << frame;
+            EXPECT_LT (luminance (at (frame + 1.5)), 80.0f) << s.name << " frame " << frame;
+        }
+}
 } // namespace
