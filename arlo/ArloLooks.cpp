@@ -3,8 +3,6 @@
 #include "kit/FineStepSliders.h"
 #include "kit/SpriteLooks.h"
 
-#include <type_traits>
-
 #if __has_include("VeldArloArt.h")
 #include "VeldArloArt.h"
 #define VELD_HAS_ARLO_ART 1
@@ -14,11 +12,6 @@
 
 namespace veld::arlo
 {
-// Faces own their looks by value; the framework's shutdown must not be able to delete one.
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, Slider1Look>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, ButtonLook>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SliderMidAttenLook>);
-
 juce::Image decodeArloArt (const char* resourceName)
 {
 #if VELD_HAS_ARLO_ART
@@ -33,8 +26,7 @@ juce::Image decodeArloArt (const char* resourceName)
 
 //==============================================================================
 Slider1Look::Slider1Look() : Slider1Look (kit::decodeKitArt ("knob_strip_png")) {}
-Slider1Look::Slider1Look (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-Slider1Look::~Slider1Look() = default;
+Slider1Look::Slider1Look (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void Slider1Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float, float,
                                     juce::Slider& slider)
@@ -50,8 +42,7 @@ void Slider1Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 
 //==============================================================================
 ButtonLook::ButtonLook() : ButtonLook (decodeArloArt ("type_switch_png")) {}
-ButtonLook::ButtonLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-ButtonLook::~ButtonLook() = default;
+ButtonLook::ButtonLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void ButtonLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
@@ -62,8 +53,7 @@ void ButtonLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
 
 //==============================================================================
 SliderMidAttenLook::SliderMidAttenLook() : SliderMidAttenLook (decodeArloArt ("mid_atten_selector_png")) {}
-SliderMidAttenLook::SliderMidAttenLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-SliderMidAttenLook::~SliderMidAttenLook() = default;
+SliderMidAttenLook::SliderMidAttenLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void SliderMidAttenLook::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
                                            juce::Slider::SliderStyle, juce::Slider& slider)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kit/SpriteLooks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Looks and the fine-step knob that only the stereo VU settings face uses. Same mechanism as the
-// kit's sprite looks (kit/SpriteLooks.h): LookAndFeel_V2 base, not DeletedAtShutdown (faces own
-// their looks by value), one sprite decoded in the constructor, opacity 1, one frame copied.
+// kit's sprite looks (kit/SpriteLooks.h): the kit's sprite look base, one sprite decoded in the
+// constructor, opacity 1, one frame copied.
 namespace veld::arlo
 {
 // Decodes one of the product's embedded PNGs by its resource name (for example "type_switch_png");
@@ -13,58 +15,40 @@ juce::Image decodeArloArt (const char* resourceName);
 
 // Backlight knob (0..4) on the knob strip: values 0..4 show frames 15, 20, 25, 30, 35; any other
 // value shows nothing.
-class Slider1Look : public juce::LookAndFeel_V2
+class Slider1Look : public veld::kit::SpriteLook
 {
 public:
     Slider1Look();
     explicit Slider1Look (juce::Image spriteToUse);
-    ~Slider1Look() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 
 // Meter-type switch, 2 frames of 65 x 41 chosen by the button's toggle state.
-class ButtonLook : public juce::LookAndFeel_V2
+class ButtonLook : public veld::kit::SpriteLook
 {
 public:
     ButtonLook();
     explicit ButtonLook (juce::Image spriteToUse);
-    ~ButtonLook() override;
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOver, bool isButtonDown) override;
 
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
     // Toggle state of the button drawn last (0 or 1).
     int toggleState = 0;
-
-private:
-    juce::Image sprite;
 };
 
 // Mid-attenuation selector, 3 frames of 70 x 41 drawn at the selector's top left whatever slider
 // area is passed: value 0 frame 0, value 2 frame 2, anything else frame 1.
-class SliderMidAttenLook : public juce::LookAndFeel_V2
+class SliderMidAttenLook : public veld::kit::SpriteLook
 {
 public:
     SliderMidAttenLook();
     explicit SliderMidAttenLook (juce::Image spriteToUse);
-    ~SliderMidAttenLook() override;
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
                            juce::Slider&) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 
 // Reference knob, 0..24: whole steps, quarter steps with four times the drag distance while

@@ -13,13 +13,7 @@
 namespace veld::kit
 {
 // Faces own their looks by value; the framework's shutdown must not be able to delete one.
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, ButtonHelpLook>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, ButtonLook1>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SliderHoldLook>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SliderRefLook>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SliderUniLook>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SliderRefLedLook>);
-static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SliderOverLedLook>);
+static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, SpriteLook>);
 
 juce::Image decodeKitArt (const char* resourceName)
 {
@@ -62,8 +56,7 @@ int knobFrameAt (double position)
 
 //==============================================================================
 ButtonHelpLook::ButtonHelpLook() : ButtonHelpLook (decodeKitArt ("help_icon_png")) {}
-ButtonHelpLook::ButtonHelpLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-ButtonHelpLook::~ButtonHelpLook() = default;
+ButtonHelpLook::ButtonHelpLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void ButtonHelpLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton&, bool isMouseOver, bool)
 {
@@ -73,8 +66,7 @@ void ButtonHelpLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton&, b
 
 //==============================================================================
 ButtonLook1::ButtonLook1() : ButtonLook1 (decodeKitArt ("lrms_switch_png")) {}
-ButtonLook1::ButtonLook1 (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-ButtonLook1::~ButtonLook1() = default;
+ButtonLook1::ButtonLook1 (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void ButtonLook1::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
@@ -85,8 +77,7 @@ void ButtonLook1::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butto
 
 //==============================================================================
 SliderHoldLook::SliderHoldLook() : SliderHoldLook (decodeKitArt ("hold_selector_png")) {}
-SliderHoldLook::SliderHoldLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-SliderHoldLook::~SliderHoldLook() = default;
+SliderHoldLook::SliderHoldLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void SliderHoldLook::drawLinearSlider (juce::Graphics& g, int x, int y, int, int, float, float, float,
                                        juce::Slider::SliderStyle, juce::Slider& slider)
@@ -99,8 +90,7 @@ void SliderHoldLook::drawLinearSlider (juce::Graphics& g, int x, int y, int, int
 
 //==============================================================================
 SliderRefLook::SliderRefLook() : SliderRefLook (decodeKitArt ("knob_strip_png")) {}
-SliderRefLook::SliderRefLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-SliderRefLook::~SliderRefLook() = default;
+SliderRefLook::SliderRefLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void SliderRefLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float,
                                       float, juce::Slider& slider)
@@ -114,8 +104,7 @@ void SliderRefLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width
 
 //==============================================================================
 SliderUniLook::SliderUniLook() : SliderUniLook (decodeKitArt ("knob_strip_png")) {}
-SliderUniLook::SliderUniLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-SliderUniLook::~SliderUniLook() = default;
+SliderUniLook::SliderUniLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void SliderUniLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float, float,
                                       float, juce::Slider& slider)
@@ -126,8 +115,7 @@ void SliderUniLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width
 
 //==============================================================================
 SliderRefLedLook::SliderRefLedLook() : SliderRefLedLook (decodeKitArt ("knob_strip_png")) {}
-SliderRefLedLook::SliderRefLedLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-SliderRefLedLook::~SliderRefLedLook() = default;
+SliderRefLedLook::SliderRefLedLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void SliderRefLedLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                          float sliderPos, float, float, juce::Slider&)
@@ -149,8 +137,7 @@ void SliderRefLedLook::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
 
 //==============================================================================
 SliderOverLedLook::SliderOverLedLook() : SliderOverLedLook (decodeKitArt ("knob_strip_png")) {}
-SliderOverLedLook::SliderOverLedLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
-SliderOverLedLook::~SliderOverLedLook() = default;
+SliderOverLedLook::SliderOverLedLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
 
 void SliderOverLedLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                           float sliderPos, float, float, juce::Slider&)

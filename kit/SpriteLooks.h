@@ -16,6 +16,19 @@
 // sprites of their own.
 namespace veld::kit
 {
+// The part every look shares: the sprite, decoded once by the look's constructor and never
+// replaced. The looks add their one drawing override.
+class SpriteLook : public juce::LookAndFeel_V2
+{
+public:
+    const juce::Image& getSprite() const noexcept { return sprite; }
+
+protected:
+    explicit SpriteLook (juce::Image spriteToUse) : sprite (std::move (spriteToUse)) {}
+
+    const juce::Image sprite;
+};
+
 // Decodes one of the kit's embedded PNGs by its resource name (for example "knob_strip_png").
 // A missing or undecodable resource gives a null image, which then draws nothing.
 juce::Image decodeKitArt (const char* resourceName);
@@ -36,124 +49,82 @@ void drawKnobFrame (juce::Graphics& g, const juce::Image& sprite, int frame, int
                     int height);
 
 // Help icon, 2 frames of 11 x 11: the second while the mouse is over the button.
-class ButtonHelpLook : public juce::LookAndFeel_V2
+class ButtonHelpLook : public SpriteLook
 {
 public:
     ButtonHelpLook();
     explicit ButtonHelpLook (juce::Image spriteToUse);
-    ~ButtonHelpLook() override;
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOver, bool isButtonDown) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 
 // LR/MS switch, 2 frames of 87 x 24 chosen by the button's toggle state.
-class ButtonLook1 : public juce::LookAndFeel_V2
+class ButtonLook1 : public SpriteLook
 {
 public:
     ButtonLook1();
     explicit ButtonLook1 (juce::Image spriteToUse);
-    ~ButtonLook1() override;
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOver, bool isButtonDown) override;
 
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
     // Toggle state of the button drawn last (0 or 1).
     int toggleState = 0;
-
-private:
-    juce::Image sprite;
 };
 
 // Hold selector, 3 frames of 86 x 24, drawn at the slider area's origin: value 0 frame 0,
 // value 2 frame 1, anything else frame 2.
-class SliderHoldLook : public juce::LookAndFeel_V2
+class SliderHoldLook : public SpriteLook
 {
 public:
     SliderHoldLook();
     explicit SliderHoldLook (juce::Image spriteToUse);
-    ~SliderHoldLook() override;
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
                            juce::Slider&) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 
 // Reference knob (0..24): frame floor(value * 2.09f).
-class SliderRefLook : public juce::LookAndFeel_V2
+class SliderRefLook : public SpriteLook
 {
 public:
     SliderRefLook();
     explicit SliderRefLook (juce::Image spriteToUse);
-    ~SliderRefLook() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 
 // Knobs over any range from 0: frame floor(value * 50 / maximum).
-class SliderUniLook : public juce::LookAndFeel_V2
+class SliderUniLook : public SpriteLook
 {
 public:
     SliderUniLook();
     explicit SliderUniLook (juce::Image spriteToUse);
-    ~SliderUniLook() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 
 // Over-reference knob (0..3): four fixed frames chosen by the proportional position.
-class SliderRefLedLook : public juce::LookAndFeel_V2
+class SliderRefLedLook : public SpriteLook
 {
 public:
     SliderRefLedLook();
     explicit SliderRefLedLook (juce::Image spriteToUse);
-    ~SliderRefLedLook() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 
 // Over-count knob (0..9): ten fixed frames chosen by the proportional position.
-class SliderOverLedLook : public juce::LookAndFeel_V2
+class SliderOverLedLook : public SpriteLook
 {
 public:
     SliderOverLedLook();
     explicit SliderOverLedLook (juce::Image spriteToUse);
-    ~SliderOverLedLook() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
-
-    const juce::Image& getSprite() const noexcept { return sprite; }
-
-private:
-    juce::Image sprite;
 };
 } // namespace veld::kit

@@ -400,6 +400,45 @@ TEST (COldVuMeter2Repaint, EachNeedleChoosesItsOwnStripAndBothAreRemembered)
     EXPECT_EQ (meter.prevHoldValue, 1.3f);
 }
 
+// Host automation may switch the hold off while the needles stay in their bands: the hold
+// needle's last strip is repainted once, so every pixel it was drawn with is painted over, and
+// after that no hold strip is asked for.
+TEST (COldVuMeter2Repaint, AHiddenHoldNeedleIsPaintedOverOnceThenLeftAlone)
+{
+    const struct { float needle, shownHold, hiddenHold, shownFlag; Rect holdStrip; } cases[] = {
+        { 0.8f, 1.3f, 1.3f, 2.0f, highStrip }, // infinite or held peak above a needle near 0 VU
+        { 0.2f, 0.9f, 0.9f, 1.0f, midStrip },
+        { 0.8f, 0.3f, 0.3f, 2.0f, lowStrip },
+        { 0.8f, 1.3f, 0.3f, 1.0f, wideStrip }, // hidden and moved in the same tick
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "hold " << c.shownHold << " -> " << c.hiddenHold);
+        RecordingMeter meter;
+        meter.setValues (c.needle, c.shownHold, c.shownFlag, -1.0f);
+        meter.repaintNeedleAreas();
+        const auto shown = render (meter);
+
+        meter.repaints.clear();
+        meter.setValues (c.needle, c.hiddenHold, 0.0f, -1.0f);
+        meter.repaintNeedleAreas();
+        ASSERT_EQ (meter.repaints.size(), 3u);
+        EXPECT_EQ (meter.repaints[1], c.holdStrip);
+        for (int y = 0; y < meterHeight; ++y)
+            for (int x = 0; x < meterWidth; ++x)
+                if (isHoldRed (shown.getPixelAt (x, y)) && ! c.holdStrip.contains (x, y))
+                    FAIL() << "hold ink at " << x << ", " << y << " is not repainted";
+
+        const auto stripOf = [] (float v) { return v < 0.5f ? lowStrip : (v >= 1.1f ? highStrip : midStrip); };
+        for (int tick = 0; tick < 2; ++tick)
+        {
+            meter.repaints.clear();
+            meter.repaintNeedleAreas();
+            EXPECT_EQ (meter.repaints, (std::vector<Rect> { stripOf (c.needle), ledRect })) << "tick " << tick;
+        }
+    }
+}
+
 // A strip that misses part of a needle leaves a ghost of it behind on the face. Every value's
 // needles lie inside the strip of its band, except that at the end stop the edge of both strokes
 // spills into column 230, one past the high strip (a faint ghost pixel the strips accept).

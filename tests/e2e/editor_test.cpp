@@ -341,6 +341,51 @@ TEST_F (EditorOnScreen, TwoInstancesShareTheSettings)
         EXPECT_NEAR (needleAngle (settled1, meter, dark), needleAngle (settled2, meter, dark), 0.3) << "meter " << meter;
 }
 
+// Pixels of a meter that differ clearly from the face behind it, in the hold needle's ring
+// (radius 119..136) between 36 and 56 degrees, where only a hold needle at the end stop lies.
+int inkNearTheEndStop (const juce::Image& editor, int meter, const juce::Image& face)
+{
+    const auto origin = meterOrigin (meter);
+    int count = 0;
+    for (int y = 0; y < meterHeight; ++y)
+        for (int x = 0; x < meterWidth; ++x)
+        {
+            const double dx = x + 0.5 - (veld::arlo::kVuPivotX + 0.5), dy = (veld::arlo::kVuPivotY + 0.5) - (y + 0.5);
+            const double radius = std::hypot (dx, dy), degrees = std::atan2 (dy, dx) * 180.0 / juce::MathConstants<double>::pi;
+            if (radius < 119.0 || radius > 136.0 || degrees < 36.0 || degrees > 56.0)
+                continue;
+            const auto p = editor.getPixelAt (origin.x + x, origin.y + y), q = face.getPixelAt (origin.x + x, origin.y + y);
+            count += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                         + std::abs (p.getBlue() - q.getBlue()) > 60 ? 1 : 0;
+        }
+    return count;
+}
+
+// Host automation sets Hold to Off while the needles stay where they are: the hold needles, held at
+// the end stop by a burst, vanish on the next ticks and nothing of them stays on the face. At
+// backlight 0 the editor leaves the face alone, so only the meters' own repaints can clear them.
+TEST_F (EditorOnScreen, HoldOffFromTheHostLeavesNoHoldNeedleBehind)
+{
+    const auto run = hostEditor ("open; click 272 150; wait 300; drag 216 53 0 60; wait 300; click 300 20; param 1 0.5; wait 800"
+                                 "; wave square; level 0; wait 150; wave sine; level -12; wait 1200; shot "
+                                 + shot ("1-infinite-hold.png") + "; param 1 0; wait 150; shot " + shot ("2-hold-off.png"));
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto face = faceWithBacklight (art().faceLR, art().backlight, 0);
+    const auto held = editor (run, "1-infinite-hold.png"), off = editor (run, "2-hold-off.png");
+    ASSERT_EQ (shownBacklight (held), 0);
+    EXPECT_EQ (shownHold (held, art().faceLR), 2);
+    EXPECT_EQ (shownHold (off, art().faceLR), 0);
+    for (int meter = 0; meter < 2; ++meter)
+    {
+        EXPECT_GT (inkNearTheEndStop (held, meter, face), 20) << "meter " << meter << ": the burst's hold needle";
+        EXPECT_EQ (inkNearTheEndStop (off, meter, face), 0) << "meter " << meter;
+        // The main needle stays in its band (0.5 up to 1.1), whose strip alone it repaints.
+        EXPECT_LT (needleAngle (off, meter, face), vuNeedleAngleDegrees (0.5)) << "meter " << meter;
+        EXPECT_GT (needleAngle (off, meter, face), vuNeedleAngleDegrees (1.1)) << "meter " << meter;
+    }
+}
+
 TEST (EditorCommand, ClearAnswersForWhatItCannotDo)
 {
     struct Case { juce::StringArray command; int exitCode; const char* message; };

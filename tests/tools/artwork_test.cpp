@@ -1,9 +1,10 @@
 // The committed artwork: sizes, alpha channels and frame meanings as the looks, meters and faces
-// copy them; the generator reproduces every committed byte; the printed VU scale lies where the
-// needle law points.
+// copy them; the generator reproduces every committed byte; the printed VU and PPM scales lie
+// where their needle laws point.
 
 #include "support/TestSupport.h"
 #include "tools/artgen/ArloMLayout.h"
+#include "tools/artgen/PpmScaleLayout.h"
 #include "tools/artgen/VuScaleLayout.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 namespace
 {
 using namespace veld::artgen::vuscale;
+namespace ppmscale = veld::artgen::ppmscale;
 
 struct ArtFile
 {
@@ -37,6 +39,11 @@ const ArtFile artFiles[] = {
     { "arlo/art/mid_atten_selector.png", 70, 123, false, true },
     { "arlom/art/meter_face.png", 274, 167, false, true },
     { "arlom/art/settings_face.png", 274, 167, false, true },
+    { "corra/art/face_lr.png", 540, 167, true, true },
+    { "corra/art/face_ms.png", 540, 167, true, true },
+    { "corra/art/settings_face.png", 540, 167, true, true },
+    { "corra/art/over_led.png", 20, 60, true, false },
+    { "corra/art/mid_atten_switch.png", 70, 201, false, true },
 };
 
 juce::File committed (const char* path) { return veld::test::sourceRoot().getChildFile (path); }
@@ -81,6 +88,7 @@ TEST (Artwork, TransparentSpritesShowTheFaceAroundTheirShapes)
         { "kit/art/help_icon.png", 11, 11, 2 },
         { "kit/art/knob_strip.png", 43, 41, 51 },
         { "arlo/art/over_led.png", 20, 20, 3 },
+        { "corra/art/over_led.png", 20, 20, 3 },
     };
     for (const auto& sprite : sprites)
     {
@@ -331,6 +339,7 @@ TEST (ArtworkSprites, SwitchFramesLightTheKeyTheirStateMeans)
         { "kit/art/hold_selector.png", 24, 78, 3, { 0, 2, 1 } },       // Off, On, Infinity (only 78 px show)
         { "arlo/art/type_switch.png", 41, 65, 2, { 0, 1 } },           // type A, type B
         { "arlo/art/mid_atten_selector.png", 41, 70, 3, { 0, 1, 2 } }, // 0, -3, -6 dB
+        { "corra/art/mid_atten_switch.png", 67, 70, 3, { 0, 1, 2 } },  // 0, -3, -6 dB
     };
     for (const auto& s : switches)
     {
@@ -361,14 +370,18 @@ TEST (ArtworkSprites, KnobPointerFollowsTheFrameIndex)
 
 TEST (ArtworkSprites, OverLedFramesGoFromOffToLatchedToOver)
 {
-    const auto led = load ("arlo/art/over_led.png");
-    const auto off = led.getPixelAt (10, 11), latched = led.getPixelAt (10, 31), over = led.getPixelAt (10, 51);
-    EXPECT_LT (luminance (off), luminance (latched));
-    EXPECT_LT (luminance (latched), luminance (over));
-    EXPECT_GT (latched.getRed(), 2 * latched.getGreen());
-    // The lit frames glow beyond the lens; the dark one does not.
-    EXPECT_EQ (led.getPixelAt (1, 10).getAlpha(), 0);
-    EXPECT_GT (led.getPixelAt (1, 50).getAlpha(), 0);
+    for (const char* path : { "arlo/art/over_led.png", "corra/art/over_led.png" })
+    {
+        SCOPED_TRACE (path);
+        const auto led = load (path);
+        const auto off = led.getPixelAt (10, 11), latched = led.getPixelAt (10, 31), over = led.getPixelAt (10, 51);
+        EXPECT_LT (luminance (off), luminance (latched));
+        EXPECT_LT (luminance (latched), luminance (over));
+        EXPECT_GT (latched.getRed(), 2 * latched.getGreen());
+        // The lit frames glow beyond the lens; the dark one does not.
+        EXPECT_EQ (led.getPixelAt (1, 10).getAlpha(), 0);
+        EXPECT_GT (led.getPixelAt (1, 50).getAlpha(), 0);
+    }
 }
 
 TEST (ArtworkSprites, HelpIconChangesUnderTheMouse)
@@ -379,5 +392,104 @@ TEST (ArtworkSprites, HelpIconChangesUnderTheMouse)
         for (int x = 0; x < 11; ++x)
             differing += icon.getPixelAt (x, y) != icon.getPixelAt (x, 11 + y) ? 1 : 0;
     EXPECT_GT (differing, 40);
+}
+//==============================================================================
+// The PPM faces: the marks 1..7 where the needle law points, on both meters of both faces.
+TEST (ArtworkPpmScale, MarksSitAtTheNeedleLawAnglesAroundTheFacesCentres)
+{
+    const double degrees[] = { 134.69, 119.69, 104.69, 89.69, 74.69, 59.69, 44.69 };
+    const juce::Point<double> centres[] = { { 138.5, 166.3 }, { 404.5, 166.3 } }; // face coordinates
+    for (int meter = 0; meter < 2; ++meter)
+        for (int mark = 1; mark <= 7; ++mark)
+        {
+            const auto p = ppmscale::markPoint (meter, veld::corra::ppmMarkValue (mark), 100.0f);
+            const double x = p.x + ppmscale::meterX (meter), y = p.y + ppmscale::meterY;
+            const double angle = std::atan2 (centres[meter].y - y, x - centres[meter].x) * 180.0 / juce::MathConstants<double>::pi;
+            EXPECT_NEAR (angle, degrees[mark - 1], 0.01) << "meter " << meter << " mark " << mark;
+            EXPECT_NEAR (veld::corra::ppmMarkDb (mark), 20.0 * std::log10 (veld::corra::ppmMarkValue (mark)), 1.0e-9);
+        }
+}
+
+// Light ink on the dark dial at the law's point on the tick band, dark dial 3.5 px to either side
+// along the arc; and the LED places stay plain.
+TEST (ArtworkPpmScale, BothFacesPrintTheMarksWhereTheNeedlePointsAndLeaveTheLedPlain)
+{
+    for (const char* path : { "corra/art/face_lr.png", "corra/art/face_ms.png" })
+    {
+        SCOPED_TRACE (path);
+        const auto face = load (path);
+        for (int meter = 0; meter < 2; ++meter)
+        {
+            for (int mark = 1; mark <= 7; ++mark)
+            {
+                const double value = veld::corra::ppmMarkValue (mark);
+                const double angle = veld::corra::ppmNeedleAngle (value);
+                const auto at = [&] (double offsetAlongArc) {
+                    const auto p = ppmscale::markPoint (meter, value, 120.0f);
+                    const double x = p.x + offsetAlongArc * std::sin (angle);
+                    const double y = p.y + offsetAlongArc * std::cos (angle);
+                    return face.getPixelAt (ppmscale::meterX (meter) + (int) std::floor (x),
+                                            ppmscale::meterY + (int) std::floor (y));
+                };
+                const auto ink = at (0.0);
+                EXPECT_GT (luminance (ink), 170.0f) << "meter " << meter << " mark " << mark;
+                for (double side : { -3.5, 3.5 })
+                    EXPECT_LT (luminance (at (side)), 0.3f * luminance (ink)) << "meter " << meter << " mark " << mark;
+            }
+
+            const juce::Rectangle<int> ledPlace (ppmscale::meterX (meter) + veld::corra::kPpmLedX,
+                                                 ppmscale::meterY + veld::corra::kPpmLedY, 20, 20);
+            float brightest = 0.0f;
+            for (int y = ledPlace.getY(); y < ledPlace.getBottom(); ++y)
+                for (int x = ledPlace.getX(); x < ledPlace.getRight(); ++x)
+                    brightest = juce::jmax (brightest, luminance (face.getPixelAt (x, y)));
+            EXPECT_LT (brightest, 60.0f) << "LED place of meter " << meter;
+        }
+    }
+}
+
+// The editor prints the four values and the version in light grey on these areas: each must be
+// one even dark ground, with no legend or scale reaching in.
+TEST (ArtworkPpmSettings, ValueLabelsAndVersionLieOnPlainGround)
+{
+    const auto face = load ("corra/art/settings_face.png");
+    const juce::Rectangle<int> areas[] = {
+        { 14, 73, 62, 14 }, { 132, 72, 52, 14 }, { 187, 147, 52, 14 }, { 75, 147, 52, 14 }, { 280, 84, 110, 14 },
+    };
+    for (const auto& area : areas)
+    {
+        float darkest = 255.0f, brightest = 0.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const float l = luminance (face.getPixelAt (x, y));
+                darkest = juce::jmin (darkest, l);
+                brightest = juce::jmax (brightest, l);
+            }
+        EXPECT_LT (brightest, 75.0f) << area.toString();
+        EXPECT_LT (brightest - darkest, 45.0f) << area.toString();
+    }
+}
+// The selectors' printed positions lie where the knob strip's pointer stops (frame n points at
+// -150 + 6 n degrees, clockwise from straight up): ink on the scale ring at each position's angle,
+// bare panel half-way to the next frame.
+TEST (ArtworkPpmSettings, SelectorScalesMarkThePointersPositions)
+{
+    const auto face = load ("corra/art/settings_face.png");
+    const struct { const char* name; juce::Point<int> knob; std::vector<int> frames; } selectors[] = {
+        { "over reference", { 418, 33 }, { 6, 19, 32, 44 } },
+        { "over count", { 475, 109 }, { 2, 8, 12, 18, 23, 28, 33, 37, 42, 48 } },
+    };
+    for (const auto& s : selectors)
+        for (int frame : s.frames)
+        {
+            const auto at = [&] (double frames) {
+                const double a = juce::degreesToRadians (-150.0 + 6.0 * frames);
+                return face.getPixelAt ((int) std::floor (s.knob.x + 21.5 + 18.4 * std::sin (a)),
+                                        (int) std::floor (s.knob.y + 20.5 - 18.4 * std::cos (a)));
+            };
+            EXPECT_GT (luminance (at (frame)), 110.0f) << s.name << " frame " << frame;
+            EXPECT_LT (luminance (at (frame + 1.5)), 80.0f) << s.name << " frame " << frame;
+        }
 }
 } // namespace

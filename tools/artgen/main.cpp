@@ -1,13 +1,14 @@
 // veld_artgen <outdir> [--preview <dir>]
 //
-// Draws every PNG of the kit and of the meters into <outdir>/kit/art, <outdir>/arlo/art and
-// <outdir>/arlom/art. The output depends on nothing but this code and the DejaVu font files:
+// Draws every PNG of the kit and of the products into <outdir>/kit/art and <outdir>/<product>/art
+// (arlo, arlom, corra). The output depends on nothing but this code and the DejaVu font files:
 // no clock, no randomness, no system font lookup, so the same build writes the same bytes.
 // With --preview it also writes assembled views (faces with sprites and needles in place) for
 // checking by eye; those are never committed.
 
 #include "ArloMPreview.h"
 #include "Artwork.h"
+#include "CorraArt.h"
 #include "Preview.h"
 
 #include <juce_events/juce_events.h>
@@ -51,6 +52,11 @@ int run (const juce::File& root, const juce::File& previewFolder)
         { "arlo/art", "mid_atten_selector.png", drawMidAttenSelector (fonts) },
         { "arlom/art", "meter_face.png", drawArloMMeterFace (fonts, backlight) },
         { "arlom/art", "settings_face.png", drawArloMSettingsFace (fonts) },
+        { "corra/art", "face_lr.png", drawPpmMeterFace (fonts, false) },
+        { "corra/art", "face_ms.png", drawPpmMeterFace (fonts, true) },
+        { "corra/art", "over_led.png", drawPpmOverLed() },
+        { "corra/art", "settings_face.png", drawPpmSettingsFace (fonts) },
+        { "corra/art", "mid_atten_switch.png", drawPpmMidAttenSwitch (fonts) },
     };
 
     for (const auto& output : outputs)
@@ -64,7 +70,8 @@ int run (const juce::File& root, const juce::File& previewFolder)
     }
 
     if (previewFolder != juce::File())
-        if (! writePreviews (previewFolder, root) || ! writeArloMPreviews (previewFolder, root))
+        if (! writePreviews (previewFolder, root) || ! writeArloMPreviews (previewFolder, root)
+            || ! writePpmPreviews (previewFolder, root))
         {
             std::cerr << "cannot write the previews into " << previewFolder.getFullPathName() << std::endl;
             return 3;

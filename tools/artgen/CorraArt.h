@@ -1,0 +1,17 @@
+#pragma once
+
+// The pictures of the stereo PPM meter. Sizes and frame layouts are the ones its meters, looks
+// and faces copy from; the pixels are ours.
+
+#include "ArtKit.h"
+
+namespace veld::artgen
+{
+juce::Image drawPpmMeterFace (const Fonts& fonts, bool midSide); // 540 x 167, RGBA, opaque
+juce::Image drawPpmOverLed();                                     // 20 x 60: off, latched, over
+juce::Image drawPpmSettingsFace (const Fonts& fonts);             // 540 x 167, RGBA, opaque
+juce::Image drawPpmMidAttenSwitch (const Fonts& fonts);           // 70 x 201: 0, -3, -6 dB; no alpha
+
+// Assembled views of the PPM faces for checking by eye, from the PNGs under root.
+bool writePpmPreviews (const juce::File& folder, const juce::File& root);
+} // namespace veld::artgen
