@@ -196,8 +196,14 @@ void processSafely (AEffect* effect, Sample** inputs, Sample** outputs, int fram
             }
         }
 
+        // A stand-in starts as the host's buffer, so a channel the wrapper leaves alone (beyond
+        // the processor's current outputs) comes back unchanged.
         for (int i = 0; i < numOut; ++i)
+        {
             out[i] = substitute[i] ? scratch[i] : outputs[i] + offset;
+            if (substitute[i] && outputs[i] != nullptr)
+                std::copy_n (outputs[i] + offset, n, scratch[i]);
+        }
 
         forward (effect, in, out, n);
 

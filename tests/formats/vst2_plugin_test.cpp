@@ -371,35 +371,35 @@ TEST_F (Vst2Plugin, ProcessCallsWithoutBuffersDoNothing)
     EXPECT_EQ (outB, b);
 }
 
-// Blocks up to several times the announced size, with the buffer layouts hosts use: the audio
-// passes unchanged whatever the layout (as the wrapper defines it where outputs collide: the
-// later channel wins), a missing input is silence, a missing output is left out.
-TEST_F (Vst2Plugin, LongBlocksAndOddBufferLayoutsPassTheAudio)
+// Blocks up to several times the announced size, with the buffer layouts hosts use, in both
+// precisions: the audio passes unchanged whatever the layout (as the wrapper defines it where
+// outputs collide: the later channel wins), a missing input is silence, a missing output is left
+// out.
+template <typename Sample>
+void checkLayouts (AEffect* effect, void (*process) (AEffect*, Sample**, Sample**, int), int announced)
 {
     enum Layout { separate, inPlace, sharedOutput, nullOutput, crossed, nullInput };
     const std::pair<Layout, const char*> layouts[] { { separate, "separate" }, { inPlace, "in place" },
                                                      { sharedOutput, "one output buffer for both" },
                                                      { nullOutput, "null output" }, { crossed, "outputs on the other inputs" },
                                                      { nullInput, "null input" } };
-    constexpr int announced = 64;
-    start (announced);
 
     std::mt19937 random (11);
-    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::uniform_real_distribution<Sample> noise (-1, 1);
 
     for (const int frames : { 1, announced, announced + 1, 2 * announced + 1, 5 * announced + 3, 4000 })
     {
         for (const auto& [layout, what] : layouts)
         {
-            using Channel = std::vector<float>;
+            using Channel = std::vector<Sample>;
             Channel in0 ((std::size_t) frames), in1 ((std::size_t) frames);
             for (auto* c : { &in0, &in1 })
                 for (auto& s : *c)
                     s = noise (random);
-            const Channel silence ((std::size_t) frames, 0.0f);
+            const Channel silence ((std::size_t) frames, 0);
 
-            Channel a = in0, b = in1, outA ((std::size_t) frames, 9.0f), outB ((std::size_t) frames, 9.0f);
-            std::vector<float*> ins { a.data(), b.data() }, outs { outA.data(), outB.data() };
+            Channel a = in0, b = in1, outA ((std::size_t) frames, 9), outB ((std::size_t) frames, 9);
+            std::vector<Sample*> ins { a.data(), b.data() }, outs { outA.data(), outB.data() };
             std::vector<std::pair<const Channel*, const Channel*>> expected; // (buffer, its expected content)
 
             switch (layout)
@@ -412,12 +412,20 @@ TEST_F (Vst2Plugin, LongBlocksAndOddBufferLayoutsPassTheAudio)
                 case nullInput:    ins[1] = nullptr; expected = { { &outA, &in0 }, { &outB, &silence } }; break;
             }
 
-            effect->processReplacing (effect.get(), ins.data(), outs.data(), frames);
+            process (effect, ins.data(), outs.data(), frames);
 
             for (const auto& [buffer, content] : expected)
-                EXPECT_TRUE (*buffer == *content) << what << ", " << frames << " frames";
+                EXPECT_TRUE (*buffer == *content) << what << ", " << frames << " frames, " << sizeof (Sample) << "-byte samples";
         }
     }
+}
+
+TEST_F (Vst2Plugin, LongBlocksAndOddBufferLayoutsPassTheAudio)
+{
+    constexpr int announced = 64;
+    start (announced);
+    checkLayouts<float> (effect.get(), effect->processReplacing, announced);
+    checkLayouts<double> (effect.get(), effect->processDoubleReplacing, announced);
 }
 
 TEST (Vst2File, ExportsOnlyTheEntryPoint)
