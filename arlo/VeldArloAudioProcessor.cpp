@@ -1,6 +1,7 @@
 #include "arlo/VeldArloAudioProcessor.h"
 
 #include "arlo/VeldArloAudioProcessorEditor.h"
+#include "kit/StateChunk.h"
 
 #include <cmath>
 #include <limits>
@@ -94,21 +95,6 @@ float interpolate (float current, float blockStart, float x)
 
     const float value = (1.0f - x) * blockStart + x * current;
     return std::isfinite (value) ? value : current;
-}
-
-// The first attribute of that name, ignoring case, as a finite value that fits a float.
-bool readAttribute (const juce::XmlElement& xml, const char* name, double& value)
-{
-    for (int i = 0; i < xml.getNumAttributes(); ++i)
-    {
-        if (xml.getAttributeName (i).equalsIgnoreCase (name))
-        {
-            value = xml.getAttributeValue (i).getDoubleValue();
-            return std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max();
-        }
-    }
-
-    return false;
 }
 } // namespace
 
@@ -376,39 +362,22 @@ void VeldArloAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VeldArloAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement xml (stateTag);
-    xml.setAttribute ("hold", (double) holdParameter);
-    xml.setAttribute ("LRMS", (double) lrmsParameter);
-    copyXmlToBinary (xml, destData);
+    kit::writeStateChunk (stateTag, { { "hold", holdParameter }, { "LRMS", lrmsParameter } }, destData);
 }
 
 void VeldArloAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    std::array<kit::StateValue, 2> values { { { "hold" }, { "LRMS" } } };
+
+    if (! kit::readStateChunk (data, sizeInBytes, stateTag, values))
         return;
-
-    // A chunk shorter than the text length in its header was cut off: the framework would parse
-    // what is left and could yield a value cut short (hold="" reads as 0), so it is ignored.
-    if (sizeInBytes >= 8)
-    {
-        const auto declared = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-        if ((juce::uint64) sizeInBytes < 8 + (juce::uint64) declared)
-            return;
-    }
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
-        return;
-
-    double value = 0.0;
 
     // A restored hold value takes effect as a host change would, so mode and text agree with it.
-    if (readAttribute (*xml, "hold", value))
-        applyHoldParameter ((float) value);
+    if (const auto hold = values[0].value)
+        applyHoldParameter (*hold);
 
-    if (readAttribute (*xml, "LRMS", value))
-        lrmsParameter = (float) value;
+    if (const auto lrms = values[1].value)
+        lrmsParameter = *lrms;
 }
 
 void VeldArloAudioProcessor::setSetting (float value, int settingIndex)

@@ -319,7 +319,7 @@ TEST_F (HostTest, StateValuesThatAreNoFloatAreIgnored)
     const struct { const char* xml; float hold, lrms; } cases[] {
         { "<VELDARLOsettings hold=\"nan\" LRMS=\"inf\"/>", 0.5f, 1.0f },
         { "<VELDARLOsettings hold=\"1e300\" LRMS=\"-1e300\"/>", 0.5f, 1.0f },
-        { "<VELDARLOsettings hold=\"abc\" LRMS=\"2.5\"/>", 0.0f, 2.5f }, // not a number reads as 0
+        { "<VELDARLOsettings hold=\"abc\" LRMS=\"2.5\"/>", 0.5f, 2.5f }, // not a number keeps its value
     };
 
     for (const auto& c : cases)

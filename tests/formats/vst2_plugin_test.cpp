@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -308,6 +309,123 @@ TEST_F (Vst2Plugin, BypassPassesAudio)
     const auto [in, out] = process (2, 2, 512);
     EXPECT_EQ (out[0], in[0]);
     EXPECT_EQ (out[1], in[1]);
+}
+
+// Calls that break the interface but that hosts make: each has a defined answer and none crashes.
+TEST_F (Vst2Plugin, NullPointerQueriesAnswerZero)
+{
+    VstSpeakerArrangement* arrangement = nullptr;
+
+    EXPECT_EQ (dispatch (effGetChunk, 0, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (effGetChunk, 1, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (effEditGetRect, 0, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (effGetSpeakerArrangement, 0, 0, &arrangement), 0);
+    EXPECT_EQ (dispatch (effGetSpeakerArrangement, 0, (VstIntPtr) &arrangement, nullptr), 0);
+    EXPECT_EQ (dispatch (effGetSpeakerArrangement, 0, 0, nullptr), 0);
+    EXPECT_EQ (arrangement, nullptr);
+
+    // The instance still works.
+    EXPECT_EQ (currentArrangement(), std::make_pair (2, 2));
+    EXPECT_GT (chunk().size(), 8u);
+}
+
+TEST_F (Vst2Plugin, HostileChunkChangesNothing)
+{
+    effect->setParameter (effect.get(), 1, 1.0f);
+
+    // 26,000 elements deep, about 180 KB, in our framing.
+    juce::MemoryOutputStream data;
+    std::string xml = "<VELDARLOsettings hold=\"0\">";
+    for (int i = 0; i < 26000; ++i)
+        xml += "<a>";
+    data.writeInt (0x21324356);
+    data.writeInt ((int) xml.size());
+    data << xml.c_str();
+    data.writeByte (0);
+
+    dispatch (effSetChunk, 0, (VstIntPtr) data.getDataSize(), const_cast<void*> (data.getData()));
+    EXPECT_EQ (effect->getParameter (effect.get(), 1), 1.0f);
+}
+
+TEST_F (Vst2Plugin, ProcessCallsWithoutBuffersDoNothing)
+{
+    start (64);
+    std::vector<float> a (64, 0.25f), b (64, 0.5f), outA (64, 9.0f), outB (64, 9.0f);
+    float* ins[] { a.data(), b.data() };
+    float* outs[] { outA.data(), outB.data() };
+
+    effect->processReplacing (effect.get(), ins, outs, -1);
+    effect->processReplacing (effect.get(), ins, outs, std::numeric_limits<int>::min());
+    effect->processReplacing (effect.get(), nullptr, outs, 64);
+    effect->processReplacing (effect.get(), ins, nullptr, 64);
+    effect->processReplacing (effect.get(), nullptr, nullptr, 64);
+    EXPECT_EQ (outA, std::vector<float> (64, 9.0f));
+    EXPECT_EQ (outB, std::vector<float> (64, 9.0f));
+
+    // An empty block is a block.
+    effect->processReplacing (effect.get(), ins, outs, 0);
+    EXPECT_EQ (outA, std::vector<float> (64, 9.0f));
+
+    effect->processReplacing (effect.get(), ins, outs, 64);
+    EXPECT_EQ (outA, a);
+    EXPECT_EQ (outB, b);
+}
+
+// Blocks up to several times the announced size, with the buffer layouts hosts use, in both
+// precisions: the audio passes unchanged whatever the layout (as the wrapper defines it where
+// outputs collide: the later channel wins), a missing input is silence, a missing output is left
+// out.
+template <typename Sample>
+void checkLayouts (AEffect* effect, void (*process) (AEffect*, Sample**, Sample**, int), int announced)
+{
+    enum Layout { separate, inPlace, sharedOutput, nullOutput, crossed, nullInput };
+    const std::pair<Layout, const char*> layouts[] { { separate, "separate" }, { inPlace, "in place" },
+                                                     { sharedOutput, "one output buffer for both" },
+                                                     { nullOutput, "null output" }, { crossed, "outputs on the other inputs" },
+                                                     { nullInput, "null input" } };
+
+    std::mt19937 random (11);
+    std::uniform_real_distribution<Sample> noise (-1, 1);
+
+    for (const int frames : { 1, announced, announced + 1, 2 * announced + 1, 5 * announced + 3, 4000 })
+    {
+        for (const auto& [layout, what] : layouts)
+        {
+            using Channel = std::vector<Sample>;
+            Channel in0 ((std::size_t) frames), in1 ((std::size_t) frames);
+            for (auto* c : { &in0, &in1 })
+                for (auto& s : *c)
+                    s = noise (random);
+            const Channel silence ((std::size_t) frames, 0);
+
+            Channel a = in0, b = in1, outA ((std::size_t) frames, 9), outB ((std::size_t) frames, 9);
+            std::vector<Sample*> ins { a.data(), b.data() }, outs { outA.data(), outB.data() };
+            std::vector<std::pair<const Channel*, const Channel*>> expected; // (buffer, its expected content)
+
+            switch (layout)
+            {
+                case separate:     expected = { { &outA, &in0 }, { &outB, &in1 }, { &a, &in0 }, { &b, &in1 } }; break;
+                case inPlace:      outs = ins; expected = { { &a, &in0 }, { &b, &in1 } }; break;
+                case sharedOutput: outs = { outA.data(), outA.data() }; expected = { { &outA, &in1 } }; break;
+                case nullOutput:   outs[1] = nullptr; expected = { { &outA, &in0 }, { &b, &in1 } }; break;
+                case crossed:      outs = { b.data(), a.data() }; expected = { { &b, &in0 }, { &a, &in1 } }; break;
+                case nullInput:    ins[1] = nullptr; expected = { { &outA, &in0 }, { &outB, &silence } }; break;
+            }
+
+            process (effect, ins.data(), outs.data(), frames);
+
+            for (const auto& [buffer, content] : expected)
+                EXPECT_TRUE (*buffer == *content) << what << ", " << frames << " frames, " << sizeof (Sample) << "-byte samples";
+        }
+    }
+}
+
+TEST_F (Vst2Plugin, LongBlocksAndOddBufferLayoutsPassTheAudio)
+{
+    constexpr int announced = 64;
+    start (announced);
+    checkLayouts<float> (effect.get(), effect->processReplacing, announced);
+    checkLayouts<double> (effect.get(), effect->processDoubleReplacing, announced);
 }
 
 TEST (Vst2File, ExportsOnlyTheEntryPoint)
