@@ -103,6 +103,17 @@ bool saveSettings (const SettingsTable<N>& table, ChangeMarks<N>& marks, ValueOf
     if (! table.writes)
         return false;
 
+    // Nothing changed and nothing missing: no write, so no wait for another process's lock.
+    if (! marks.any())
+    {
+        const auto key = platform::WindowsRegistry::getValues (table.keyPath);
+        bool complete = key.state == platform::WindowsRegistry::KeyValues::State::present;
+        for (std::size_t i = 0; i < N && complete; ++i)
+            complete = key.find (table.settings[i].valueName) != nullptr;
+        if (complete)
+            return true;
+    }
+
     std::array<bool, N> taken {};
     std::vector<platform::WindowsRegistry::ValueWrite> writes;
     writes.reserve (N);

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace
 {
 using namespace veld;
@@ -140,7 +144,7 @@ TEST_F (SettingsStoreTest, SaveWritesTheChangedAndTheMissingValuesAndKeepsTheRes
 
     // Meanwhile other processes changed a, b and c, added a value of their own and lost d; this
     // process changed only c.
-    ASSERT_TRUE (keyFile().replaceWithText ("b=0\na=0.5\nc=0.5\nother=x\n"));
+    ASSERT_TRUE (keyFile().replaceWithText ("b=0\na=0.5\nc=0.5\nother=x\n", false, false, "\n"));
     marks.mark (2);
 
     EXPECT_TRUE (kit::saveSettings (writer, marks, valueOf));
@@ -155,6 +159,22 @@ TEST_F (SettingsStoreTest, SaveWritesTheChangedAndTheMissingValuesAndKeepsTheRes
     EXPECT_TRUE (keyFile().isDirectory());
     EXPECT_TRUE (marks.isMarked (0) && marks.isMarked (3));
     EXPECT_FALSE (marks.isMarked (1) || marks.isMarked (2));
+}
+
+TEST_F (SettingsStoreTest, ASaveWithNothingToWriteNeedsNoLock)
+{
+    kit::ChangeMarks<4> marks;
+    const auto valueOf = [] (int) { return 0.5f; };
+    ASSERT_TRUE (kit::saveSettings (writer, marks, valueOf));
+    ASSERT_TRUE (keyFile().replaceWithText ("a=0.75\nb=1\nc=0\nd=0\n", false, false, "\n")); // another process's values
+
+    // Another process holds the key's lock, through an open file of its own.
+    const int holder = ::open (keyFile().getSiblingFile (".KITTEST.lock").getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE (holder, 0);
+    ASSERT_EQ (::flock (holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE (kit::saveSettings (writer, marks, valueOf));
+    ::close (holder);
+    EXPECT_EQ (keyFile().loadFileAsString(), "a=0.75\nb=1\nc=0\nd=0\n");
 }
 
 TEST_F (SettingsStoreTest, AReaderLoadsTheWritersKeyWithItsOwnIdsAndNeverWrites)
