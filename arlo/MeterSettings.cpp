@@ -14,7 +14,7 @@ bool isTextIndex (int textIndex)
         && textIndex < MeterSettings::textIndexOffset + MeterSettings::numSettings;
 }
 
-const kit::SettingSpec& specOf (int textIndex)
+const kit::StoredSetting& storedSettingOf (int textIndex)
 {
     return settingsTable.settings[(size_t) (textIndex - MeterSettings::textIndexOffset)];
 }
@@ -195,17 +195,17 @@ juce::String settingPath (int textIndex)
     if (! isTextIndex (textIndex))
         return {};
 
-    return kit::valuePath (settingsTable.keyPath, specOf (textIndex));
+    return kit::valuePath (settingsTable.keyPath, storedSettingOf (textIndex));
 }
 
 juce::String settingDefaultText (int textIndex)
 {
-    return isTextIndex (textIndex) ? juce::String (specOf (textIndex).defaultText) : juce::String ("0.5");
+    return isTextIndex (textIndex) ? juce::String (storedSettingOf (textIndex).defaultText) : juce::String ("0.5");
 }
 
 float settingFallback (int textIndex)
 {
-    return isTextIndex (textIndex) ? specOf (textIndex).fallback : 0.0f;
+    return isTextIndex (textIndex) ? storedSettingOf (textIndex).fallback : 0.0f;
 }
 
 float readRegistrySetting (int textIndex)

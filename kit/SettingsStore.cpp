@@ -2,15 +2,15 @@
 
 namespace veld::kit
 {
-juce::String valuePath (const char* keyPath, const SettingSpec& spec)
+juce::String valuePath (const char* keyPath, const StoredSetting& setting)
 {
-    return juce::String (keyPath) + "\\" + spec.valueName;
+    return juce::String (keyPath) + "\\" + setting.valueName;
 }
 
-float loadedValue (const platform::WindowsRegistry::KeyValues& key, const SettingSpec& spec)
+float loadedValue (const platform::WindowsRegistry::KeyValues& key, const StoredSetting& setting)
 {
-    const auto* stored = key.find (spec.valueName);
-    const float value = (stored != nullptr ? *stored : juce::String (spec.defaultText)).getFloatValue();
-    return value >= 0.0f && value <= 1.0f ? value : spec.fallback; // NaN fails both tests
+    const auto* stored = key.find (setting.valueName);
+    const float value = (stored != nullptr ? *stored : juce::String (setting.defaultText)).getFloatValue();
+    return value >= 0.0f && value <= 1.0f ? value : setting.fallback; // NaN fails both tests
 }
 } // namespace veld::kit

@@ -71,10 +71,10 @@ private:
 };
 
 // The full store path of one value: the key path, a backslash, the value name.
-juce::String valuePath (const char* keyPath, const SettingSpec& spec);
+juce::String valuePath (const char* keyPath, const StoredSetting& setting);
 
 // What one setting loads as from a snapshot of its key (the load rule).
-float loadedValue (const platform::WindowsRegistry::KeyValues& key, const SettingSpec& spec);
+float loadedValue (const platform::WindowsRegistry::KeyValues& key, const StoredSetting& setting);
 
 // The load rule: reads the key once, then calls apply (id, value) for each setting in the
 // table's load order, clearing its change mark (when marks are given) once it is applied.
@@ -138,8 +138,8 @@ bool saveSettings (const SettingsTable<N>& table, ChangeMarks<N>& marks, ValueOf
 template <std::size_t N>
 float readSetting (const SettingsTable<N>& table, int id)
 {
-    const auto& spec = table.settings[(std::size_t) id];
-    return platform::WindowsRegistry::getValue (valuePath (table.keyPath, spec), spec.defaultText).getFloatValue();
+    const auto& setting = table.settings[(std::size_t) id];
+    return platform::WindowsRegistry::getValue (valuePath (table.keyPath, setting), setting.defaultText).getFloatValue();
 }
 
 // One value by itself, as its number text; false when it was not written.

@@ -7,7 +7,7 @@ namespace veld::kit
 {
 // One stored setting of a product: its value name under the product's key, the text a missing
 // value reads as, and the value that replaces a stored value not within 0..1.
-struct SettingSpec
+struct StoredSetting
 {
     const char* valueName;
     const char* defaultText;
@@ -23,7 +23,7 @@ struct SettingsTable
     static constexpr std::size_t size = N;
 
     const char* keyPath; // "HKEY_CURRENT_USER\\Software\\<maker>\\<key>"
-    std::array<SettingSpec, N> settings;
+    std::array<StoredSetting, N> settings;
     std::array<int, N> loadOrder; // ids, in the order they are applied
     std::array<int, N> saveOrder; // ids, in the order they are written
     bool writes = true;
