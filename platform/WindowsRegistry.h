@@ -25,8 +25,9 @@ namespace veld::platform
 // A key file that exists but cannot be read (not a regular file, no permission, larger than
 // maximumKeyFileBytes) reads as missing values and is never replaced: writes to it fail. Lines
 // that are damaged inside a readable file read as missing values; the next write keeps whatever
-// could still be read. A lock held longer than lockWaitMilliseconds makes a write fail. Every
-// failed write of an addressable key leaves one line on stderr.
+// could still be read. A lock held longer than lockWaitMilliseconds makes a write fail. A write
+// that fails at the file system (these cases, a folder or file that cannot be made) leaves one
+// line on stderr.
 //
 // Blocking file I/O: message thread and host setup calls only, never the audio thread.
 struct WindowsRegistry

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <limits>
@@ -17,6 +18,14 @@ using namespace veld::arlo;
 using veld::arlo::test::freshProcess;
 using veld::arlo::test::storeFile;
 using veld::platform::WindowsRegistry;
+
+// A mono edition reads this key with ids of its own (type, reference, integration, backlight,
+// hold, over count, over reference) in the stereo load order without the mid attenuation.
+constexpr auto monoReader = veld::kit::readerOf (settingsTable, std::array<int, 7> { 0, 2, 3, 4, 5, 6, 7 });
+static_assert (veld::kit::isValidTable (monoReader) && ! monoReader.writes);
+static_assert (monoReader.loadOrder[0] == 2 && monoReader.loadOrder[1] == 1 && monoReader.loadOrder[2] == 0
+               && monoReader.loadOrder[3] == 3 && monoReader.loadOrder[6] == 6);
+static_assert (monoReader.settings[0].fallback == 0.0f && veld::kit::sameText (monoReader.settings[0].defaultText, "0.5"));
 
 class SettingsTest : public ::testing::Test
 {
