@@ -1,44 +1,22 @@
 #include "arlo/MeterSettings.h"
 
-#include "platform/WindowsRegistry.h"
-
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <string>
 
 namespace veld::arlo
 {
 namespace
 {
-const char* const productKey = "HKEY_CURRENT_USER\\Software\\Veld-works\\VELDARLO";
-
-// Value names by text index 3..10.
-const std::array<const char*, MeterSettings::numSettings> valueNames {
-    "vuType", "vuM", "vuReference", "vuIntegration", "vuBacklit", "vuHold", "vuOver", "vuOverRef"
-};
-
-// Replacement of a stored value outside 0..1, by text index 3..10.
-const std::array<float, MeterSettings::numSettings> fallbacks { 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.222f, 1.0f };
-
-// Text indices in the order the settings are written.
-const std::array<int, MeterSettings::numSettings> saveOrder { 6, 5, 3, 7, 4, 8, 9, 10 };
-
 bool isTextIndex (int textIndex)
 {
     return textIndex >= MeterSettings::textIndexOffset
         && textIndex < MeterSettings::textIndexOffset + MeterSettings::numSettings;
 }
 
-template <typename T>
-void store (Relaxed<T>& field, T value)
+const kit::StoredSetting& storedSettingOf (int textIndex)
 {
-    if ((T) field != value)
-        MeterSettings::changedSinceStore = true;
-
-    field = value;
+    return settingsTable.settings[(size_t) (textIndex - MeterSettings::textIndexOffset)];
 }
 
 // Hold positions that sit on a detent get their own time; only the first matching key applies.
@@ -57,70 +35,29 @@ float holdDetent (float d)
 
     return d;
 }
-
-// The magnitude with exactly `decimals` decimals, rounded half up on its exact binary value.
-juce::String fixedHalfUp (double magnitude, int decimals)
-{
-    // 1100 decimals hold the exact expansion of any double, so the rounding digit is exact.
-    std::array<char, 1500> buffer {};
-    const auto result = std::to_chars (buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                       std::chars_format::fixed, 1100);
-    if (result.ec != std::errc())
-        return juce::String (magnitude, decimals);
-
-    const std::string text (buffer.data(), result.ptr);
-    const auto point = text.find ('.');
-    const std::string whole = text.substr (0, point);
-    const std::string fraction = point == std::string::npos ? std::string() : text.substr (point + 1);
-
-    std::string digits = whole + fraction.substr (0, (size_t) decimals);
-    const bool roundUp = (size_t) decimals < fraction.size() && fraction[(size_t) decimals] >= '5';
-
-    if (roundUp)
-    {
-        auto i = digits.size();
-        for (; i > 0; --i)
-        {
-            if (digits[i - 1] != '9')
-            {
-                ++digits[i - 1];
-                break;
-            }
-            digits[i - 1] = '0';
-        }
-        if (i == 0)
-            digits.insert (digits.begin(), '1');
-    }
-
-    const auto wholeLength = digits.size() - (size_t) decimals;
-    std::string out = digits.substr (0, wholeLength);
-    if (decimals > 0)
-        out += "." + digits.substr (wholeLength);
-
-    return juce::String (out);
-}
 } // namespace
 
 void MeterSettings::set (int settingIndex, float value)
 {
-    if (! std::isfinite (value))
+    if (! std::isfinite (value) || settingIndex < 0 || settingIndex >= numSettings)
         return;
 
     const float x = juce::jlimit (0.0f, 1.0f, value);
+    const double before = meaning (settingIndex);
 
     switch (settingIndex)
     {
-        case 0:
-            store (meterType, x);
+        case setting::meterType:
+            meterType = x;
             break;
 
-        case 1:
-            store (midAttenuation, x);
+        case setting::midAttenuation:
+            midAttenuation = x;
             break;
 
-        case 2:
+        case setting::reference:
         {
-            store (reference, (double) x);
+            reference = (double) x;
             // 0.05 in single precision, the rest in double.
             const double gain = std::pow (10.0, (24.0 * (double) x - 24.0) * 0.05000000074505806);
             referenceGain = gain;
@@ -128,24 +65,24 @@ void MeterSettings::set (int settingIndex, float value)
             break;
         }
 
-        case 3:
+        case setting::integration:
         {
-            store (integration, (double) x);
+            integration = (double) x;
             const double step = std::trunc ((double) x * 200.0 + 0.5); // 201 steps
             integrationMs = std::pow (32.0, step / 200.0) * 53.0330086 * 1.167;
             break;
         }
 
-        case 4:
-            store (backlight, (double) x);
+        case setting::backlight:
+            backlight = (double) x;
             break;
 
-        case 5:
+        case setting::holdTime:
         {
             const float t = x * 80.0f;
             const double position = std::trunc ((double) t + 0.5); // 0..80
             const auto quantised = (float) (position * 0.0125);
-            store (holdTime, quantised);
+            holdTime = quantised;
 
             const float d = holdDetent ((float) ((double) quantised * 20.0));
             const auto e = (float) ((double) d * 0.05);
@@ -153,18 +90,45 @@ void MeterSettings::set (int settingIndex, float value)
             break;
         }
 
-        case 6:
-            store (overCount, x);
+        case setting::overCount:
+            overCount = x;
             overCountSamples = std::trunc ((double) x * 9.0 + 0.5) + 1.0;
             break;
 
-        case 7:
-            store (overReference, x);
+        case setting::overReference:
+            overReference = x;
             overReferenceStep = std::trunc ((double) x * 3.0 + 0.5) / 3.0;
             break;
 
         default:
             break;
+    }
+
+    if (meaning (settingIndex) != before)
+        changed.mark (settingIndex);
+}
+
+double MeterSettings::meaning (int settingIndex)
+{
+    switch (settingIndex)
+    {
+        case setting::meterType:
+            return meterType < 0.5f ? 0.0 : 1.0; // type A or B, as the processor meters it
+
+        case setting::midAttenuation:
+        {
+            // The factor on the mid signal, as the processor picks it.
+            const float m = midAttenuation;
+            return m >= 0.6f ? 0.5 : (m >= 0.3f ? 0.708 : 1.0);
+        }
+
+        case setting::reference:     return referenceGain;
+        case setting::integration:   return integrationMs; // from the 201-step position
+        case setting::backlight:     return std::trunc ((double) backlight * 4.0 + 0.5); // face 0..4
+        case setting::holdTime:      return holdTimeMs; // from the 81-step position
+        case setting::overCount:     return overCountSamples;
+        case setting::overReference: return overReferenceStep;
+        default:                     return 0.0;
     }
 }
 
@@ -223,7 +187,7 @@ void MeterSettings::resetForTesting()
     overReference = 0.0f;
     overReferenceStep = 0.0;
     loaded = false;
-    changedSinceStore = false;
+    changed.clearAll();
 }
 
 juce::String settingPath (int textIndex)
@@ -231,45 +195,17 @@ juce::String settingPath (int textIndex)
     if (! isTextIndex (textIndex))
         return {};
 
-    return juce::String (productKey) + "\\" + valueNames[(size_t) (textIndex - MeterSettings::textIndexOffset)];
+    return kit::valuePath (settingsTable.keyPath, storedSettingOf (textIndex));
 }
 
 juce::String settingDefaultText (int textIndex)
 {
-    if (textIndex == 9)
-        return "0.222";
-    if (textIndex == 10)
-        return "1.0";
-    return "0.5";
+    return isTextIndex (textIndex) ? juce::String (storedSettingOf (textIndex).defaultText) : juce::String ("0.5");
 }
 
 float settingFallback (int textIndex)
 {
-    return isTextIndex (textIndex) ? fallbacks[(size_t) (textIndex - MeterSettings::textIndexOffset)] : 0.0f;
-}
-
-juce::String settingNumberText (float value)
-{
-    // to_chars with "general" and a precision is printf's %g in the C locale, never the process locale.
-    std::array<char, 64> buffer {};
-    const auto result = std::to_chars (buffer.data(), buffer.data() + buffer.size(), (double) value,
-                                       std::chars_format::general, 9);
-    return juce::String (buffer.data(), (size_t) (result.ptr - buffer.data()));
-}
-
-juce::String trimmedDecibelText (double value, int decimals)
-{
-    decimals = juce::jmax (0, decimals);
-    juce::String text;
-
-    if (std::isnan (value) || value <= -100.0)
-        text = "-INF dB";
-    else if (std::isinf (value))
-        text = "+INF dB";
-    else
-        text << (value >= 0.0 ? "+" : "-") << fixedHalfUp (std::abs (value), decimals) << " dB";
-
-    return text.trimCharactersAtStart ("+").trimCharactersAtEnd (" dB");
+    return isTextIndex (textIndex) ? storedSettingOf (textIndex).fallback : 0.0f;
 }
 
 float readRegistrySetting (int textIndex)
@@ -277,37 +213,19 @@ float readRegistrySetting (int textIndex)
     if (! isTextIndex (textIndex))
         return 0.0f;
 
-    const auto text = platform::WindowsRegistry::getValue (settingPath (textIndex), settingDefaultText (textIndex));
-    return text.getFloatValue();
+    return kit::readSetting (settingsTable, textIndex - MeterSettings::textIndexOffset);
 }
 
 void writeRegistrySetting (int textIndex, float value)
 {
     if (isTextIndex (textIndex))
-        platform::WindowsRegistry::setValue (settingPath (textIndex), settingNumberText (value));
+        kit::writeSetting (settingsTable, textIndex - MeterSettings::textIndexOffset, value);
 }
 
 void saveSettings()
 {
-    // Cleared first, so a change made while writing is saved next time.
-    MeterSettings::changedSinceStore = false;
-
-    for (const int textIndex : saveOrder)
-        writeRegistrySetting (textIndex, MeterSettings::get (textIndex));
-}
-
-void saveSettingsOnClose()
-{
-    if (MeterSettings::changedSinceStore)
-    {
-        saveSettings();
-        return;
-    }
-
-    const juce::String missing ("\x01missing");
-
-    for (const int textIndex : saveOrder)
-        if (platform::WindowsRegistry::getValue (settingPath (textIndex), missing) == missing)
-            writeRegistrySetting (textIndex, MeterSettings::get (textIndex));
+    kit::saveSettings (settingsTable, MeterSettings::changed, [] (int settingIndex) {
+        return MeterSettings::get (settingIndex + MeterSettings::textIndexOffset);
+    });
 }
 } // namespace veld::arlo

@@ -1,12 +1,46 @@
 #pragma once
 
 #include "kit/Relaxed.h"
+#include "kit/SettingTexts.h"
+#include "kit/SettingsStore.h"
+#include "kit/SettingsTable.h"
 
 #include <juce_core/juce_core.h>
 
 namespace veld::arlo
 {
 using kit::Relaxed;
+using kit::trimmedDecibelText;
+
+// Setting indices (setSetting); the text index (getSetting, getSettingText, the store) is the
+// setting index + 3.
+namespace setting
+{
+constexpr int meterType = 0, midAttenuation = 1, reference = 2, integration = 3, backlight = 4,
+              holdTime = 5, overCount = 6, overReference = 7;
+}
+
+// The stereo VU settings in the store, by setting index: value name, text when missing, value
+// that replaces one outside 0..1. Loaded and saved in the same order, integration first. The
+// mono VU edition reads this key with ids of its own (kit::readerOf) and never writes it.
+inline constexpr kit::SettingsTable<8> settingsTable {
+    "HKEY_CURRENT_USER\\Software\\Veld-works\\VELDARLO",
+    { {
+        { "vuType", "0.5", 0.0f },        // missing: type B; out of range: type A
+        { "vuM", "0.5", 0.5f },
+        { "vuReference", "0.5", 0.5f },
+        { "vuIntegration", "0.5", 0.5f },
+        { "vuBacklit", "0.5", 0.5f },
+        { "vuHold", "0.5", 0.5f },
+        { "vuOver", "0.222", 0.222f },
+        { "vuOverRef", "1.0", 1.0f },
+    } },
+    { setting::integration, setting::reference, setting::meterType, setting::backlight,
+      setting::midAttenuation, setting::holdTime, setting::overCount, setting::overReference },
+    { setting::integration, setting::reference, setting::meterType, setting::backlight,
+      setting::midAttenuation, setting::holdTime, setting::overCount, setting::overReference },
+};
+static_assert (kit::isValidTable (settingsTable));
 
 // The stereo VU meter's settings, shared by every processor and editor of this plug-in file in one
 // process. Each setting is kept as a normalised value 0..1 plus the values the meter works with.
@@ -36,15 +70,23 @@ struct MeterSettings
     // Set by the first processor of the process, which loads the store; never cleared in use.
     static inline Relaxed<bool> loaded;
 
-    // True once a setting changed since the values were last loaded or saved.
-    static inline Relaxed<bool> changedSinceStore;
-
     static constexpr int numSettings = 8;
     static constexpr int textIndexOffset = 3;
 
+    // By setting index: set once a new value changed the setting's meaning (see meaning) since
+    // the values were last loaded or saved; what a save writes besides the values the store lacks.
+    static inline kit::ChangeMarks<numSettings> changed;
+
     // Stores a normalised value for setting index 0..7 and recomputes what derives from it.
-    // A value that is not finite is ignored; others are limited to 0..1.
+    // A value that is not finite is ignored; others are limited to 0..1. Marks the setting as
+    // changed when its meaning moved.
     static void set (int settingIndex, float value);
+
+    // What the meter makes of a setting index's current value, so a value that quantises to the
+    // same behaviour is no change: type A (0) or B (1), the mid factor, the reference gain, the
+    // quantised integration time in ms, the backlight face 0..4, the quantised hold time in ms,
+    // the over count in samples, the over-reference step. 0 for any other index.
+    static double meaning (int settingIndex);
 
     // The normalised value of text index 3..10 as float; 0 for any other index.
     static float get (int textIndex);
@@ -69,12 +111,7 @@ float settingFallback (int textIndex);
 
 // The store text of a value: the float widened to double in C-locale "%.9g" form, whatever the
 // process locale (0.222f gives "0.222000003").
-juce::String settingNumberText (float value);
-
-// A number as the framework's decibel text would show it (floor -100, "+" for values >= 0,
-// magnitude rounded half up to the given decimals, " dB"), then trimmed of leading "+" and
-// trailing " dB" characters: 0.10 for 0.1 with 2 decimals, -0.0 for -0.0004 with 1.
-juce::String trimmedDecibelText (double value, int decimals);
+inline juce::String settingNumberText (float value) { return kit::numberText (value); }
 
 // The stored value of text index 3..10, or the value of its default text when it is missing.
 float readRegistrySetting (int textIndex);
@@ -82,12 +119,9 @@ float readRegistrySetting (int textIndex);
 // Stores one value for text index 3..10; a failed write is ignored.
 void writeRegistrySetting (int textIndex, float value);
 
-// Writes all eight settings in the order integration, reference, meter type, backlight,
-// mid attenuation, hold time, over count, over reference.
+// The save of the settings face and of every processor destructor: writes the settings changed
+// since they were last loaded or saved, and those the store lacks, in one replacement (the save
+// rule of kit/SettingsStore.h); what other processes saved meanwhile stays. A failed write is
+// reported on stderr and keeps the change marks for the next save.
 void saveSettings();
-
-// What a closing processor writes: all eight settings when they changed since they were last
-// loaded or saved; otherwise only the values missing from the store, so settings that another
-// process saved meanwhile are not reverted.
-void saveSettingsOnClose();
 } // namespace veld::arlo

@@ -115,7 +115,9 @@ VeldArloAudioProcessor::VeldArloAudioProcessor()
 
 VeldArloAudioProcessor::~VeldArloAudioProcessor()
 {
-    saveSettingsOnClose();
+    // Only what this process's user changed, and what the store lacks: a closing instance never
+    // reverts what another process saved meanwhile.
+    saveSettings();
 }
 
 const juce::String VeldArloAudioProcessor::getName() const
@@ -409,22 +411,12 @@ void VeldArloAudioProcessor::loadSettings()
 
     MeterSettings::loaded = true;
 
-    // Integration first: its re-tune runs before the loaded meter type is in place; the next
-    // prepareToPlay applies the type.
-    static constexpr int loadOrder[] { 3, 2, 0, 4, 1, 5, 6, 7 };
-
-    for (const int settingIndex : loadOrder)
-    {
-        const int textIndex = settingIndex + MeterSettings::textIndexOffset;
-        float value = readRegistrySetting (textIndex);
-
-        if (! (value >= 0.0f && value <= 1.0f)) // NaN included
-            value = settingFallback (textIndex);
-
-        setSetting (value, settingIndex);
-    }
-
-    MeterSettings::changedSinceStore = false;
+    // One snapshot of the key, applied integration first: its re-tune runs before the loaded
+    // meter type is in place; the next prepareToPlay applies the type. Applying leaves no
+    // change marks: loaded values are what the store holds.
+    kit::loadSettings (
+        settingsTable, [this] (int settingIndex, float value) { setSetting (value, settingIndex); },
+        &MeterSettings::changed);
 }
 
 void VeldArloAudioProcessor::updateBallistics()

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace veld::platform::settings_file
 {
@@ -77,7 +78,10 @@ std::optional<Entry> parseLine (const std::string& line)
 
 std::vector<Entry> parse (const std::string& text, int* garbledLines)
 {
+    // One pass over the text; a name seen before is found through the index, so the whole parse
+    // stays linear in the text's length however many lines it has.
     std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> indexOf;
     int garbled = 0;
     size_t start = 0;
     while (start < text.size())
@@ -93,10 +97,22 @@ std::vector<Entry> parse (const std::string& text, int* garbledLines)
         if (line.empty())
             continue;
 
-        if (auto entry = parseLine (line))
-            set (entries, entry->name, entry->value);
-        else
+        auto entry = parseLine (line);
+        if (! entry)
+        {
             ++garbled;
+            continue;
+        }
+
+        if (const auto known = indexOf.find (entry->name); known != indexOf.end())
+        {
+            entries[known->second].value = std::move (entry->value);
+        }
+        else
+        {
+            indexOf.emplace (entry->name, entries.size());
+            entries.push_back (std::move (*entry));
+        }
     }
     if (garbledLines != nullptr)
         *garbledLines = garbled;

@@ -17,7 +17,7 @@ struct Entry
 // Reads every well-formed line, in file order; a name that comes again keeps its first place and
 // takes the later value. Lines that are not valid UTF-8, hold a NUL byte, lack the '=', have an
 // empty name or an unknown escape are skipped and counted in *garbledLines. Blank lines are
-// skipped silently; a final line without its newline still counts.
+// skipped silently; a final line without its newline still counts. Linear in the text's length.
 std::vector<Entry> parse (const std::string& text, int* garbledLines = nullptr);
 
 // One line per entry, each ending in a newline.

@@ -3,9 +3,12 @@
 #include "platform/SettingsFile.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -43,12 +46,10 @@ bool isSafeKeyName (const std::string& name)
     return ! name.empty() && name != "." && name != ".." && name.find ('/') == std::string::npos;
 }
 
-std::optional<Location> locate (const juce::String& path)
+// keyParts: the path's parts from the root to the key's own name, without a value name.
+std::optional<Location> locateKey (const juce::StringArray& parts, int keyParts)
 {
-    // juce::String ends at its first NUL, so no part can hold one.
-    juce::StringArray parts;
-    parts.addTokens (path, "\\", {});
-    if (parts.size() < 4 || parts[0] != "HKEY_CURRENT_USER" || parts[1] != "Software")
+    if (keyParts < 3 || parts[0] != "HKEY_CURRENT_USER" || parts[1] != "Software")
         return std::nullopt;
 
     auto folder = configFolder();
@@ -57,50 +58,100 @@ std::optional<Location> locate (const juce::String& path)
 
     Location loc;
     loc.folder = *folder;
-    for (int i = 2; i < parts.size() - 1; ++i)
+    for (int i = 2; i < keyParts; ++i)
     {
         const std::string name = parts[i].toStdString();
         if (! isSafeKeyName (name))
             return std::nullopt;
-        if (i < parts.size() - 2)
+        if (i < keyParts - 1)
             loc.folder += "/" + name;
         else
             loc.keyName = name;
     }
-    loc.valueName = parts[parts.size() - 1].toStdString();
-    if (loc.valueName.empty())
+    return loc;
+}
+
+juce::StringArray splitPath (const juce::String& path)
+{
+    // juce::String ends at its first NUL, so no part can hold one.
+    juce::StringArray parts;
+    parts.addTokens (path, "\\", {});
+    return parts;
+}
+
+// A value path: the key's parts, then the value name.
+std::optional<Location> locate (const juce::String& path)
+{
+    const auto parts = splitPath (path);
+    auto loc = locateKey (parts, parts.size() - 1);
+    if (! loc)
+        return std::nullopt;
+    loc->valueName = parts[parts.size() - 1].toStdString();
+    if (loc->valueName.empty())
         return std::nullopt;
     return loc;
 }
 
-std::optional<std::string> readWholeFile (const std::string& file)
+std::optional<Location> locateKeyPath (const juce::String& keyPath)
 {
-    const int fd = ::open (file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    const auto parts = splitPath (keyPath);
+    return locateKey (parts, parts.size());
+}
 
-    std::optional<std::string> text;
+bool isValueName (const juce::String& name)
+{
+    return name.isNotEmpty() && ! name.containsChar ('\\');
+}
+
+void report (const Location& loc, const char* why)
+{
+    std::fprintf (stderr, "Veld settings: %s not saved: %s\n", loc.keyFile().c_str(), why);
+}
+
+enum class FileState { present, missing, unreadable };
+
+// Reads the whole key file. Opened without blocking and checked before anything is read, so a
+// FIFO or a device at the key path never hangs the caller; at most maximumKeyFileBytes + 1
+// bytes are read, whatever the file claims or grows to.
+FileState readKeyFile (const std::string& file, std::string& text)
+{
+    text.clear();
+    const int fd = ::open (file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? FileState::missing : FileState::unreadable;
+
+    constexpr size_t limit = WindowsRegistry::maximumKeyFileBytes;
+    FileState state = FileState::unreadable;
     struct stat info {};
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
+    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size >= 0 && (size_t) info.st_size <= limit)
     {
-        text.emplace();
+        state = FileState::present;
         char buffer[4096];
         for (;;)
         {
             const ssize_t n = ::read (fd, buffer, sizeof buffer);
             if (n > 0)
-                text->append (buffer, static_cast<size_t> (n));
+            {
+                text.append (buffer, static_cast<size_t> (n));
+                if (text.size() > limit)
+                {
+                    state = FileState::unreadable;
+                    break;
+                }
+            }
             else if (n == 0)
                 break;
             else if (errno != EINTR)
             {
-                text.reset();
+                state = FileState::unreadable;
                 break;
             }
         }
     }
     ::close (fd);
-    return text;
+    if (state != FileState::present)
+        text.clear();
+    return state;
 }
 
 bool writeAll (int fd, const std::string& text)
@@ -126,24 +177,52 @@ bool makeFolders (const std::string& folder)
         if (::mkdir (prefix.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
         if (slash == std::string::npos)
-            return true;
+        {
+            struct stat info {};
+            return ::stat (folder.c_str(), &info) == 0 && S_ISDIR (info.st_mode);
+        }
     }
 }
 
-// Holds an exclusive flock on the key's lock file for its lifetime.
+// Holds an exclusive flock on the key's lock file for its lifetime. The lock file is opened
+// without following a symlink (one left at the lock path must not create a file elsewhere) and
+// must be a regular file. Another holder is waited for lockWaitMilliseconds at most, polling.
 class KeyLock
 {
 public:
-    explicit KeyLock (const std::string& file)
-        : fd (::open (file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    explicit KeyLock (const Location& loc)
+        : fd (::open (loc.lockFile().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600))
     {
-        if (fd < 0)
+        struct stat info {};
+        if (fd < 0 || ::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+        {
+            problem = "its lock file cannot be opened as a regular file";
             return;
-        int result;
-        do
-            result = ::flock (fd, LOCK_EX);
-        while (result != 0 && errno == EINTR);
-        locked = result == 0;
+        }
+
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds (WindowsRegistry::lockWaitMilliseconds);
+        for (;;)
+        {
+            if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
+            {
+                locked = true;
+                return;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+            {
+                problem = "its lock file cannot be locked";
+                return;
+            }
+            if (Clock::now() >= deadline)
+            {
+                problem = "another process held its lock for too long";
+                return;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
     }
 
     ~KeyLock()
@@ -156,10 +235,12 @@ public:
     KeyLock& operator= (const KeyLock&) = delete;
 
     bool isLocked() const { return locked; }
+    const char* whyNot() const { return problem; }
 
 private:
     int fd;
     bool locked = false;
+    const char* problem = "";
 };
 
 // Temporary file in the same folder, flushed to disk, then renamed over the key file, so a
@@ -196,11 +277,11 @@ juce::String WindowsRegistry::getValue (const juce::String& path, const juce::St
     if (! loc)
         return defaultText;
 
-    const auto text = readWholeFile (loc->keyFile());
-    if (! text)
+    std::string text;
+    if (readKeyFile (loc->keyFile(), text) != FileState::present)
         return defaultText;
 
-    const auto entries = settings_file::parse (*text);
+    const auto entries = settings_file::parse (text);
     const auto* value = settings_file::find (entries, loc->valueName);
     if (value == nullptr)
         return defaultText;
@@ -209,18 +290,105 @@ juce::String WindowsRegistry::getValue (const juce::String& path, const juce::St
 
 bool WindowsRegistry::setValue (const juce::String& path, const juce::String& text)
 {
-    const auto loc = locate (path);
-    if (! loc || ! makeFolders (loc->folder))
+    const auto parts = splitPath (path);
+    if (parts.isEmpty())
         return false;
+
+    const auto keyPath = parts.joinIntoString ("\\", 0, parts.size() - 1);
+    return setValues (keyPath, { { parts[parts.size() - 1], text } });
+}
+
+const juce::String* WindowsRegistry::KeyValues::find (const juce::String& name) const
+{
+    for (const auto& [valueName, text] : values)
+        if (valueName == name)
+            return &text;
+    return nullptr;
+}
+
+WindowsRegistry::KeyValues WindowsRegistry::getValues (const juce::String& keyPath)
+{
+    KeyValues key;
+    const auto loc = locateKeyPath (keyPath);
+    if (! loc)
+    {
+        key.state = KeyValues::State::unreadable;
+        return key;
+    }
+
+    std::string text;
+    switch (readKeyFile (loc->keyFile(), text))
+    {
+        case FileState::missing: key.state = KeyValues::State::missing; return key;
+        case FileState::unreadable: key.state = KeyValues::State::unreadable; return key;
+        case FileState::present: key.state = KeyValues::State::present; break;
+    }
+
+    for (const auto& e : settings_file::parse (text))
+        key.values.emplace_back (juce::String::fromUTF8 (e.name.data(), static_cast<int> (e.name.size())),
+                                 juce::String::fromUTF8 (e.value.data(), static_cast<int> (e.value.size())));
+    return key;
+}
+
+bool WindowsRegistry::setValues (const juce::String& keyPath, const std::vector<ValueWrite>& writes)
+{
+    const auto loc = locateKeyPath (keyPath);
+    if (! loc)
+        return false;
+    for (const auto& w : writes)
+        if (! isValueName (w.name))
+            return false;
+
+    if (! makeFolders (loc->folder))
+    {
+        report (*loc, "its folder cannot be made");
+        return false;
+    }
 
     // Read-modify-write under the key's lock, so values written by other processes meanwhile
     // are kept.
-    const KeyLock lock (loc->lockFile());
+    const KeyLock lock (*loc);
     if (! lock.isLocked())
+    {
+        report (*loc, lock.whyNot());
         return false;
+    }
 
-    auto entries = settings_file::parse (readWholeFile (loc->keyFile()).value_or (std::string()));
-    settings_file::set (entries, loc->valueName, text.toRawUTF8());
-    return replaceFile (*loc, settings_file::format (entries));
+    std::string before;
+    if (readKeyFile (loc->keyFile(), before) == FileState::unreadable)
+    {
+        // Replacing it would lose whatever the user has in it.
+        report (*loc, "the file there cannot be read (not a regular file, no permission, or too large)");
+        return false;
+    }
+
+    auto entries = settings_file::parse (before);
+    bool changed = false;
+    for (const auto& w : writes)
+    {
+        const std::string name = w.name.toStdString();
+        const std::string text = w.text.toStdString();
+        const auto* stored = settings_file::find (entries, name);
+        if (stored != nullptr && (w.onlyWhenMissing || *stored == text))
+            continue;
+        settings_file::set (entries, name, text);
+        changed = true;
+    }
+
+    if (! changed)
+        return true;
+
+    const auto after = settings_file::format (entries);
+    if (after.size() > maximumKeyFileBytes)
+    {
+        report (*loc, "the values would make the file too large");
+        return false;
+    }
+    if (! replaceFile (*loc, after))
+    {
+        report (*loc, "the new file cannot be written");
+        return false;
+    }
+    return true;
 }
 } // namespace veld::platform

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace
 {
 using namespace veld::arlo;
@@ -112,7 +116,7 @@ TEST_F (LoadTest, ProcessorsConstructedAtOnceLoadOnce)
         t.join();
 
     EXPECT_NEAR (MeterSettings::integrationMs, 1980.47, 0.01);
-    EXPECT_FALSE (MeterSettings::changedSinceStore);
+    EXPECT_FALSE (MeterSettings::changed.any());
 }
 
 TEST_F (LoadTest, IntegrationIsTunedBeforeTheTypeIsLoadedAndPrepareAppliesTheType)
@@ -147,20 +151,42 @@ TEST_F (LoadTest, ClosingWithoutChangesLeavesNewerStoredSettingsAlone)
     EXPECT_EQ (WindowsRegistry::getValue (settingPath (9), {}), "0.5");
 }
 
-TEST_F (LoadTest, ClosingAfterAChangeWritesEverySetting)
+TEST_F (LoadTest, ClosingAfterAChangeWritesOnlyThatSetting)
 {
     {
         VeldArloAudioProcessor first;
-        saveSettings();
+        saveSettings(); // the values the empty store lacked
         storeText (5, "0.75");
         VeldArloAudioProcessor second; // loads nothing and changes nothing
         EXPECT_EQ (second.getSetting (5), 0.5f);
         first.setSetting (0.0f, 5);
     }
 
-    EXPECT_EQ (WindowsRegistry::getValue (settingPath (5), {}), "0.5");
+    EXPECT_EQ (WindowsRegistry::getValue (settingPath (5), {}), "0.75"); // another process's save stays
     EXPECT_EQ (WindowsRegistry::getValue (settingPath (8), {}), "0");
     EXPECT_EQ (WindowsRegistry::getValue (settingPath (9), {}), "0.222000003");
+}
+
+TEST_F (LoadTest, ASaveThatCannotTakeTheLockLosesNoChange)
+{
+    VeldArloAudioProcessor p;
+    saveSettings();
+    const auto before = storeFile().loadFileAsString();
+    p.setSetting (1.0f, 4); // backlight
+
+    // Another process holds the key's lock (through an open file of its own) past the wait.
+    const auto lockFile = storeFile().getSiblingFile (".VELDARLO.lock");
+    const int holder = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE (holder, 0);
+    ASSERT_EQ (::flock (holder, LOCK_EX | LOCK_NB), 0);
+    saveSettings();
+    EXPECT_EQ (storeFile().loadFileAsString(), before);
+    EXPECT_TRUE (MeterSettings::changed.isMarked (4));
+    ::close (holder);
+
+    saveSettings();
+    EXPECT_EQ (WindowsRegistry::getValue (settingPath (7), {}), "1");
+    EXPECT_FALSE (MeterSettings::changed.any());
 }
 
 TEST_F (LoadTest, ClosingWritesTheValuesTheStoreLacks)

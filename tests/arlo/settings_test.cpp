@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <limits>
@@ -17,6 +18,14 @@ using namespace veld::arlo;
 using veld::arlo::test::freshProcess;
 using veld::arlo::test::storeFile;
 using veld::platform::WindowsRegistry;
+
+// A mono edition reads this key with ids of its own (type, reference, integration, backlight,
+// hold, over count, over reference) in the stereo load order without the mid attenuation.
+constexpr auto monoReader = veld::kit::readerOf (settingsTable, std::array<int, 7> { 0, 2, 3, 4, 5, 6, 7 });
+static_assert (veld::kit::isValidTable (monoReader) && ! monoReader.writes);
+static_assert (monoReader.loadOrder[0] == 2 && monoReader.loadOrder[1] == 1 && monoReader.loadOrder[2] == 0
+               && monoReader.loadOrder[3] == 3 && monoReader.loadOrder[6] == 6);
+static_assert (monoReader.settings[0].fallback == 0.0f && veld::kit::sameText (monoReader.settings[0].defaultText, "0.5"));
 
 class SettingsTest : public ::testing::Test
 {
@@ -304,19 +313,43 @@ TEST_F (SettingsTest, SaveWritesEverySettingInItsOrder)
                "vuHold=0.600000024\n"
                "vuOver=0.222000003\n"
                "vuOverRef=1\n");
-    EXPECT_FALSE (MeterSettings::changedSinceStore);
+    EXPECT_FALSE (MeterSettings::changed.any());
 }
 
-TEST_F (SettingsTest, ChangesAreTrackedUntilSaved)
+TEST_F (SettingsTest, OnlyAChangeOfWhatTheMeterDoesMarksASetting)
 {
-    EXPECT_FALSE (MeterSettings::changedSinceStore);
-    MeterSettings::set (1, 0.0f); // the value it already has
-    EXPECT_FALSE (MeterSettings::changedSinceStore);
-    MeterSettings::set (5, 0.001f); // still position 0
-    EXPECT_FALSE (MeterSettings::changedSinceStore);
-    MeterSettings::set (5, 0.5f);
-    EXPECT_TRUE (MeterSettings::changedSinceStore);
-    saveSettings();
-    EXPECT_FALSE (MeterSettings::changedSinceStore);
+    // Per setting: a loaded value, one the controls send back for it that the meter treats the
+    // same (no change), and one it treats differently (a change).
+    const struct { int index; float loaded, same, different; } cases[] {
+        { 0, 0.5f, 1.0f, 0.49f },                       // type B either way; A
+        { 1, 0.5f, 0.3f, 0.6f },                        // mid factor 0.708; 0.5
+        { 2, 0.5f, 0.5f, (float) (12 * (double) 0.041666f) }, // any other gain counts
+        { 3, 0.5f, 0.5024f, 0.5026f },                  // integration step 100; 101
+        { 4, 0.5f, 0.62f, 0.63f },                      // backlight face 2; 3
+        { 5, 0.5f, 0.506f, 0.507f },                    // hold position 40; 41
+        { 6, 0.222f, (float) (2 * (double) 0.111f), 0.3f }, // 3 samples; 4
+        { 7, 1.0f, (float) (3 * (double) 0.333f), 0.8f },   // step 1; 2/3
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.index);
+        MeterSettings::set (c.index, c.loaded);
+        MeterSettings::changed.clearAll();
+
+        MeterSettings::set (c.index, c.same);
+        MeterSettings::set (c.index, std::numeric_limits<float>::quiet_NaN()); // ignored
+        EXPECT_FALSE (MeterSettings::changed.any());
+
+        MeterSettings::set (c.index, c.different);
+        for (int i = 0; i < MeterSettings::numSettings; ++i)
+            EXPECT_EQ (MeterSettings::changed.isMarked (i), i == c.index) << i;
+
+        // Back to the loaded meaning: still a change since the load, until saved.
+        MeterSettings::set (c.index, c.loaded);
+        EXPECT_TRUE (MeterSettings::changed.isMarked (c.index));
+        saveSettings();
+        EXPECT_FALSE (MeterSettings::changed.any());
+    }
 }
 } // namespace

@@ -6,11 +6,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using veld::platform::WindowsRegistry;
+using State = WindowsRegistry::KeyValues::State;
 
 namespace
 {
@@ -137,7 +146,7 @@ TEST_F (WindowsRegistryTest, OddTextRoundTripsOneLinePerValue)
     const juce::String values[] = {
         "a=b", "line1\nline2", "\r\n", "back\\slash", "\\n not a newline", "trailing\\", "=", "\\=",
         "  spaced  ", "tab\there", juce::String::fromUTF8 ("gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x8e\x9a"),
-        juce::String::repeatedString ("0123456789", 10000),
+        juce::String::repeatedString ("0123456789", 5000), // long, and still within the file limit
     };
     int n = 0;
     for (const auto& v : values)
@@ -205,17 +214,209 @@ TEST_F (WindowsRegistryTest, DamagedFileReadsAsDefaultsAndTheNextWriteKeepsWhatI
     }
 }
 
-TEST_F (WindowsRegistryTest, UnreadableOrBlockedKeyFileFailsCleanly)
+TEST_F (WindowsRegistryTest, AKeyFileThatCannotBeReadReadsAsDefaultsAndIsNeverReplaced)
 {
-    // A folder where the key file should be: reads give the default, writes fail.
-    keyFile().createDirectory();
-    EXPECT_EQ (WindowsRegistry::getValue (key + "vuType", "0.5"), "0.5");
-    EXPECT_FALSE (WindowsRegistry::setValue (key + "vuType", "1"));
+    // Each case puts something at the key path that must neither hang a reader nor be replaced
+    // by a writer (a replacement would lose whatever the user keeps there).
+    const auto file = keyFile();
+    const std::string path = file.getFullPathName().toStdString();
+    const auto makeFolder = [&] { file.getParentDirectory().createDirectory(); };
+    std::string manyLines;
+    for (int i = 0; i < 60000; ++i)
+        manyLines += "v" + std::to_string (i) + "=0.5\n";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        { "a folder", [&] { file.createDirectory(); } },
+        { "a FIFO", [&] { makeFolder(); ASSERT_EQ (::mkfifo (path.c_str(), 0600), 0); } },
+        { "a symlink to a FIFO", [&] {
+              makeFolder();
+              const auto fifo = file.getSiblingFile ("fifo").getFullPathName().toStdString();
+              ASSERT_EQ (::mkfifo (fifo.c_str(), 0600), 0);
+              ASSERT_EQ (::symlink (fifo.c_str(), path.c_str()), 0);
+          } },
+        { "60,000 valid lines, over the size limit", [&] { writeRaw (file, manyLines); } },
+        { "one byte over the size limit", [&] {
+              writeRaw (file, "v=" + std::string (WindowsRegistry::maximumKeyFileBytes - 2, 'x') + "\n");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        veld::test::clearConfigHome();
+        c.make();
+        struct stat before {};
+        ASSERT_EQ (::lstat (path.c_str(), &before), 0);
+        const bool regular = S_ISREG (before.st_mode); // a FIFO is never opened here: it would block
+        const auto bytes = regular ? rawText (file) : std::string();
+
+        EXPECT_EQ (WindowsRegistry::getValue (key + "v0", "0.5"), "0.5");
+        EXPECT_EQ (WindowsRegistry::getValues (key.dropLastCharacters (1)).state, State::unreadable);
+        EXPECT_FALSE (WindowsRegistry::setValue (key + "vuType", "1"));
+        EXPECT_FALSE (WindowsRegistry::setValues (key.dropLastCharacters (1), { { "vuType", "1", true } }));
+
+        struct stat after {};
+        ASSERT_EQ (::lstat (path.c_str(), &after), 0);
+        EXPECT_EQ (after.st_ino, before.st_ino);
+        EXPECT_EQ (after.st_mode, before.st_mode);
+        if (regular)
+            EXPECT_EQ (rawText (file), bytes);
+    }
 
     // A file where a key folder should be.
+    veld::test::clearConfigHome();
     writeRaw (veld::test::configHome().getChildFile ("Blocked"), "x=1\n");
     EXPECT_FALSE (WindowsRegistry::setValue ("HKEY_CURRENT_USER\\Software\\Blocked\\K\\v", "1"));
     EXPECT_EQ (WindowsRegistry::getValue ("HKEY_CURRENT_USER\\Software\\Blocked\\K\\v", "d"), "d");
+}
+
+// Takes the calling thread's power to read any file away for one scope (the test runs as root
+// in CI), so a file of mode 000 is unreadable here as it is for a user.
+class ScopedNoFileOverride
+{
+public:
+    ScopedNoFileOverride()
+    {
+        if (syscall (SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active = syscall (SYS_capset, &header, reduced) == 0;
+    }
+
+    ~ScopedNoFileOverride()
+    {
+        if (active)
+            syscall (SYS_capset, &header, saved);
+    }
+
+private:
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved[2] {};
+    bool active = false;
+};
+
+TEST_F (WindowsRegistryTest, AKeyFileWithoutReadPermissionIsKept)
+{
+    writeRaw (keyFile(), "vuType=0.25\n");
+    const std::string path = keyFile().getFullPathName().toStdString();
+    ASSERT_EQ (::chmod (path.c_str(), 0), 0);
+
+    {
+        const ScopedNoFileOverride asAUser;
+        const int probe = ::open (path.c_str(), O_RDONLY);
+        if (probe >= 0)
+        {
+            ::close (probe);
+            GTEST_SKIP() << "this process can read a file of mode 000";
+        }
+
+        EXPECT_EQ (WindowsRegistry::getValue (key + "vuType", "0.5"), "0.5");
+        EXPECT_EQ (WindowsRegistry::getValues (key.dropLastCharacters (1)).state, State::unreadable);
+        EXPECT_FALSE (WindowsRegistry::setValue (key + "vuM", "1"));
+    }
+
+    struct stat info {};
+    ASSERT_EQ (::stat (path.c_str(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0u);
+    EXPECT_EQ (rawText (keyFile()), "vuType=0.25\n");
+}
+
+TEST_F (WindowsRegistryTest, AHeldLockDelaysAWriteABoundedTimeThenTheWriteIsSkipped)
+{
+    ASSERT_TRUE (WindowsRegistry::setValue (key + "vuType", "0.25"));
+    const auto lockPath = keyFile().getSiblingFile (".TESTKEY.lock").getFullPathName().toStdString();
+
+    // Another holder: a lock taken through its own open file, as another process would.
+    const int holder = ::open (lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE (holder, 0);
+    ASSERT_EQ (::flock (holder, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE (WindowsRegistry::setValue (key + "vuType", "1"));  // returns after the wait
+    EXPECT_EQ (WindowsRegistry::getValue (key + "vuType", "x"), "0.25"); // reads take no lock
+    EXPECT_EQ (rawText (keyFile()), "vuType=0.25\n");
+
+    ::close (holder);
+    EXPECT_TRUE (WindowsRegistry::setValue (key + "vuType", "1"));
+    EXPECT_EQ (WindowsRegistry::getValue (key + "vuType", "x"), "1");
+}
+
+TEST_F (WindowsRegistryTest, ASymlinkAtTheLockPathIsNotFollowed)
+{
+    const auto outside = veld::test::configHome().getSiblingFile (veld::test::configHome().getFileName() + "-outside");
+    outside.deleteFile();
+    keyFile().getParentDirectory().createDirectory();
+    const auto lockPath = keyFile().getSiblingFile (".TESTKEY.lock").getFullPathName().toStdString();
+    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), lockPath.c_str()), 0);
+
+    EXPECT_FALSE (WindowsRegistry::setValue (key + "vuType", "1"));
+    EXPECT_FALSE (outside.exists());
+    EXPECT_FALSE (keyFile().exists());
+    EXPECT_EQ (WindowsRegistry::getValue (key + "vuType", "0.5"), "0.5");
+}
+
+TEST_F (WindowsRegistryTest, AWriteThatWouldOutgrowTheLimitFailsAndKeepsTheKey)
+{
+    ASSERT_TRUE (WindowsRegistry::setValue (key + "vuType", "0.25"));
+    EXPECT_FALSE (WindowsRegistry::setValue (key + "big", juce::String::repeatedString ("x", (int) WindowsRegistry::maximumKeyFileBytes)));
+    EXPECT_EQ (rawText (keyFile()), "vuType=0.25\n");
+
+    // Thousands of lines up to the limit still read, the last of a repeated name winning.
+    std::string lines;
+    for (int i = 0; lines.size() < WindowsRegistry::maximumKeyFileBytes - 100; ++i)
+        lines += "v" + std::to_string (i % 4000) + "=" + std::to_string (i) + "\n";
+    writeRaw (keyFile(), lines);
+    const auto all = WindowsRegistry::getValues (key.dropLastCharacters (1));
+    EXPECT_EQ (all.state, State::present);
+    EXPECT_EQ (all.values.size(), 4000u);
+    ASSERT_NE (all.find ("v0"), nullptr);
+    EXPECT_GE (all.find ("v0")->getIntValue(), 4000);
+}
+
+TEST_F (WindowsRegistryTest, AWholeKeyIsReadOnceAndSeveralValuesWrittenInOneReplacement)
+{
+    const auto keyPath = key.dropLastCharacters (1);
+    EXPECT_EQ (WindowsRegistry::getValues (keyPath).state, State::missing);
+    EXPECT_TRUE (WindowsRegistry::getValues (keyPath).values.empty());
+    EXPECT_EQ (WindowsRegistry::getValues ("HKEY_CURRENT_USER\\Software").state, State::unreadable);
+
+    ASSERT_TRUE (WindowsRegistry::setValue (key + "other", "kept"));
+    ASSERT_TRUE (WindowsRegistry::setValue (key + "b", "stored"));
+    struct stat first {};
+    ASSERT_EQ (::stat (keyFile().getFullPathName().toRawUTF8(), &first), 0);
+
+    ASSERT_TRUE (WindowsRegistry::setValues (keyPath, { { "a", "1" }, { "b", "2", true }, { "c", "3", true }, { "d", "4" } }));
+    EXPECT_EQ (rawText (keyFile()), "other=kept\nb=stored\na=1\nc=3\nd=4\n");
+    struct stat second {};
+    ASSERT_EQ (::stat (keyFile().getFullPathName().toRawUTF8(), &second), 0);
+    EXPECT_NE (second.st_ino, first.st_ino); // one new file took the old one's place
+
+    const auto snapshot = WindowsRegistry::getValues (keyPath);
+    EXPECT_EQ (snapshot.state, State::present);
+    const std::vector<std::pair<juce::String, juce::String>> expected {
+        { "other", "kept" }, { "b", "stored" }, { "a", "1" }, { "c", "3" }, { "d", "4" }
+    };
+    EXPECT_EQ (snapshot.values, expected);
+    EXPECT_EQ (snapshot.find ("zz"), nullptr);
+
+    // Writes that change nothing leave the file itself alone.
+    ASSERT_TRUE (WindowsRegistry::setValues (keyPath, { { "a", "1" }, { "b", "9", true } }));
+    struct stat third {};
+    ASSERT_EQ (::stat (keyFile().getFullPathName().toRawUTF8(), &third), 0);
+    EXPECT_EQ (third.st_ino, second.st_ino);
+
+    // One refused name refuses the whole write.
+    for (const char* name : { "", "x\\y" })
+    {
+        EXPECT_FALSE (WindowsRegistry::setValues (keyPath, { { "a", "new" }, { name, "1" } })) << name;
+        EXPECT_EQ (WindowsRegistry::getValue (key + "a", {}), "1");
+    }
+    EXPECT_TRUE (WindowsRegistry::setValues (keyPath, {}));
 }
 
 TEST_F (WindowsRegistryTest, ConfigFolderIsXdgConfigHomeElseHomeDotConfig)
