@@ -4,6 +4,8 @@
 
 #include "VeldArloArt.h"
 
+#include <cmath>
+
 namespace veld::arlo
 {
 namespace
@@ -69,5 +71,16 @@ void COldVuMeter2::takeValues (float needle, float hold, bool showHold, float le
 void COldVuMeter2::setValues (float needle, float hold, float holdFlag, float ledState)
 {
     takeValues (needle, hold, holdFlag >= 1.0f, ledState);
+}
+
+bool COldVuMeter2::showsHoldNeedle (float holdParameter)
+{
+    // Compared before any conversion: no value, however large, is narrowed out of range.
+    return std::trunc ((double) (holdParameter * 2.0f) + 0.5) >= 1.0;
+}
+
+void COldVuMeter2::setValuesFromHoldParameter (float needle, float hold, float holdParameter, float ledState)
+{
+    takeValues (needle, hold, showsHoldNeedle (holdParameter), ledState);
 }
 } // namespace veld::arlo

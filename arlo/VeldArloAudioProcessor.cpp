@@ -432,20 +432,16 @@ void VeldArloAudioProcessor::tuneBallistics()
     if (! (std::isfinite (t) && t > 0.0))
         return;
 
-    const bool typeA = MeterSettings::meterType < 0.5f;
-    const double riseQ = typeA ? 0.57 : 0.5;
-    const double riseFrequency = (typeA ? 857.6 : 804.0) / t;
-    const double fallQ = typeA ? 0.68 : 0.8972;
-    const double fallFrequency = (typeA ? 536.0 : 469.0) / t;
+    const auto b = derive::ballistics (MeterSettings::meterType, t);
 
-    riseFilterLeft->setQ (riseQ);
-    riseFilterLeft->setFrequency (riseFrequency);
-    fallFilterLeft->setQ (fallQ);
-    fallFilterLeft->setFrequency (fallFrequency);
-    riseFilterRight->setQ (riseQ);
-    riseFilterRight->setFrequency (riseFrequency);
-    fallFilterRight->setQ (fallQ);
-    fallFilterRight->setFrequency (fallFrequency);
+    riseFilterLeft->setQ (b.riseQ);
+    riseFilterLeft->setFrequency (b.riseFrequency);
+    fallFilterLeft->setQ (b.fallQ);
+    fallFilterLeft->setFrequency (b.fallFrequency);
+    riseFilterRight->setQ (b.riseQ);
+    riseFilterRight->setFrequency (b.riseFrequency);
+    fallFilterRight->setQ (b.fallQ);
+    fallFilterRight->setFrequency (b.fallFrequency);
 }
 
 float VeldArloAudioProcessor::needleDisplayLeft (float x)
