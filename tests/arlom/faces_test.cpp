@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 using namespace veld::arlom;
@@ -235,4 +237,24 @@ TEST_F (BackPanelTest, PaintsItsImageAndTheVersionInsideItsBox)
 
     FrontPanel front;
     EXPECT_GT (differingPixels (face.background, { 0, 0, 274, 167 }, front.background, { 0, 0 }), 274 * 167 / 2);
+}
+
+// This product's value setting of Veld Arlo's meter: the third value is the raw hold parameter,
+// and the hold needle shows from 0.25 up; the values are limited as for Veld Arlo.
+TEST_F (FrontPanelTest, TheMeterTakesTheRawHoldParameter)
+{
+    auto& meter = *face.meter;
+    struct Case { float h; bool holdNeedle; };
+    const Case cases[] = { { 0.0f, false }, { 0.2499f, false }, { 0.25f, true }, { 0.5f, true }, { 1.0f, true },
+                           { 1.0e30f, true }, { -1.0f, false }, { std::nanf (""), false },
+                           { std::numeric_limits<float>::infinity(), true } };
+
+    for (const auto& c : cases)
+    {
+        meter.setValuesFromHoldParameter (5.0f, std::nanf (""), c.h, 0.0f);
+        EXPECT_EQ (meter.holdVisible, c.holdNeedle) << c.h;
+        EXPECT_EQ (meter.needleValue, 3.0f);
+        EXPECT_EQ (meter.holdValue, -0.05f);
+        EXPECT_EQ (meter.overLedState, 0.0f);
+    }
 }
