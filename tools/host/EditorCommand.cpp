@@ -385,8 +385,9 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         return exitRefused;
     }
 
+    const int instances = o.instances + (int) o.also.size();
     std::vector<Step> steps;
-    if (const auto error = parseScript (o.script, o.instances, steps); error.isNotEmpty())
+    if (const auto error = parseScript (o.script, instances, steps); error.isNotEmpty())
     {
         std::cerr << "veld_host: error: " << error << "\n";
         return exitUsage;
@@ -414,6 +415,27 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         more.push_back (std::move (plugin));
     }
 
+    // Instances of other plug-in files in the same process (as a host loads several plug-ins),
+    // with the first file's channel configuration and bypass; its state and parameters are its own.
+    for (const auto& other : o.also)
+    {
+        juce::String error;
+        auto plugin = openPlugin (other, error);
+        if (plugin != nullptr && plugin->processor() == nullptr)
+            error = "the " + plugin->formatName() + " interface has no editor";
+        else if (plugin != nullptr && o.inputs >= 0 && ! plugin->setLayout (o.inputs, o.outputs))
+            error = "it refuses " + juce::String (o.inputs) + " inputs and " + juce::String (o.outputs) + " outputs";
+        if (plugin == nullptr || error.isNotEmpty())
+        {
+            std::cerr << "veld_host: error: " << other.getFullPathName() << ": " << error << "\n";
+            return exitRefused;
+        }
+        plugin->setBypassed (o.bypass);
+        out << "also: instance " << plugins.size() + 1 << " of " << other.getFullPathName() << "\n";
+        plugins.push_back (plugin.get());
+        more.push_back (std::move (plugin));
+    }
+
     double rate = o.sampleRate;
     juce::AudioBuffer<float> file;
     if (o.wavIn != juce::File() && ! loadWav (o.wavIn, file, rate))
@@ -422,7 +444,7 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         return exitRefused;
     }
 
-    out << "instances: " << o.instances << "\n";
+    out << "instances: " << instances << "\n";
     out << "audio: " << rate << " Hz in blocks of " << o.blockSize << ", "
         << (file.getNumSamples() > 0 ? "WAV file " + o.wavIn.getFullPathName() + " looped"
                                      : "tone " + juce::String (o.toneHz) + " Hz at " + juce::String (o.toneDb) + " dBFS ("

@@ -29,6 +29,7 @@ struct Options
     // The editor command: its step script, and how many instances of the plug-in it hosts.
     juce::String script;                       // --script TEXT, --script-file FILE
     int instances = 1;                         // --instances N
+    std::vector<juce::File> also;              // --also FILE: one more instance, of another file
 };
 
 // Fills `options` from the arguments after the program name; returns an error text or empty.
