@@ -56,8 +56,8 @@ struct FaceFixture : ::testing::Test
     }
 };
 
-using FrontPanelTest = FaceFixture<FrontPanel>;
-using BackPanelTest = FaceFixture<BackPanel>;
+using MonoPpmFrontPanel = FaceFixture<FrontPanel>;
+using MonoPpmBackPanel = FaceFixture<BackPanel>;
 
 int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
@@ -71,7 +71,7 @@ int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle
 
 // The meter is Veld Corra's class with its left-meter geometry, at the place whose dial, scale
 // centre and plain LED place the artwork prints; the controls sit on their printed slots.
-TEST_F (FrontPanelTest, OneCorraMeterAndTheControlsSitWhereTheArtworkPrintsThem)
+TEST_F (MonoPpmFrontPanel, OneCorraMeterAndTheControlsSitWhereTheArtworkPrintsThem)
 {
     EXPECT_EQ (face.getBounds(), juce::Rectangle<int> (0, 0, 274, 167));
     ASSERT_TRUE (face.background.isValid());
@@ -117,7 +117,7 @@ TEST_F (FrontPanelTest, OneCorraMeterAndTheControlsSitWhereTheArtworkPrintsThem)
     EXPECT_TRUE (face.holdLook.getSprite().isValid() && face.helpLook.getSprite().isValid());
 }
 
-TEST_F (FrontPanelTest, OnlyTheStripLeftOfTheHoldSelectorFlips)
+TEST_F (MonoPpmFrontPanel, OnlyTheStripLeftOfTheHoldSelectorFlips)
 {
     const struct { juce::Point<int> at; bool flips; } cases[] = {
         { { 5, 142 }, true },   { { 123, 166 }, true },  { { 60, 155 }, true },
@@ -139,7 +139,7 @@ TEST_F (FrontPanelTest, OnlyTheStripLeftOfTheHoldSelectorFlips)
     }
 }
 
-TEST_F (FrontPanelTest, AClickOnTheMeterGoesToTheMeter)
+TEST_F (MonoPpmFrontPanel, AClickOnTheMeterGoesToTheMeter)
 {
     auto& target = clickAt (face, { 140, 60 });
     EXPECT_EQ (&target, face.meter.get());
@@ -150,7 +150,7 @@ TEST_F (FrontPanelTest, AClickOnTheMeterGoesToTheMeter)
     EXPECT_EQ (deliveredChanges(), 0);
 }
 
-TEST_F (FrontPanelTest, ControlsRaiseChangedAndSendOneChangeMessage)
+TEST_F (MonoPpmFrontPanel, ControlsRaiseChangedAndSendOneChangeMessage)
 {
     // A fresh store has no manual path: the help click opens nothing but still counts.
     ASSERT_TRUE (face.manualPath->isEmpty());
@@ -181,7 +181,7 @@ TEST_F (FrontPanelTest, ControlsRaiseChangedAndSendOneChangeMessage)
 // The help button hands the path read when the face was made to the desktop's opener (a
 // stand-in that records its argument); other controls open nothing, nor does a path that names
 // nothing.
-TEST (FrontPanelManual, HelpOpensThePathReadWhenTheFaceWasMade)
+TEST (MonoPpmFrontPanelManual, HelpOpensThePathReadWhenTheFaceWasMade)
 {
     const auto root = juce::File::createTempFile ("veld-corram-manual");
     ASSERT_TRUE (root.getChildFile ("bin").createDirectory());
@@ -223,7 +223,7 @@ TEST (FrontPanelManual, HelpOpensThePathReadWhenTheFaceWasMade)
 }
 
 // What the face paints is its image, one to one; the meter and the controls paint over it.
-TEST_F (FrontPanelTest, PaintsItsImageOneToOne)
+TEST_F (MonoPpmFrontPanel, PaintsItsImageOneToOne)
 {
     for (auto* child : face.getChildren())
         child->setVisible (false);
@@ -231,7 +231,7 @@ TEST_F (FrontPanelTest, PaintsItsImageOneToOne)
     EXPECT_EQ (differingPixels (shown, face.background, face.getLocalBounds()), 0);
 }
 
-TEST_F (BackPanelTest, HasNoControlsTakesTheFocusAndAnyClickFlips)
+TEST_F (MonoPpmBackPanel, HasNoControlsTakesTheFocusAndAnyClickFlips)
 {
     EXPECT_EQ (face.getBounds(), juce::Rectangle<int> (0, 0, 274, 167));
     EXPECT_EQ (face.getNumChildComponents(), 0);
@@ -252,7 +252,7 @@ TEST_F (BackPanelTest, HasNoControlsTakesTheFocusAndAnyClickFlips)
 
 // The version text lands inside its box on the plain ground the artwork leaves there, and nowhere
 // else; the face is not the meter face.
-TEST_F (BackPanelTest, PaintsItsImageAndTheVersionInsideItsBox)
+TEST_F (MonoPpmBackPanel, PaintsItsImageAndTheVersionInsideItsBox)
 {
     EXPECT_EQ (BackPanel::versionBox, juce::Rectangle<int> (82, 84, 110, 14));
     EXPECT_EQ (BackPanel::versionBox, layout::versionBox);
