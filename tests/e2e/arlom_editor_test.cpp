@@ -256,13 +256,16 @@ TEST_F (ArloMOnScreen, AcrossProcessesThePollOfOneWindowServesBoth)
 {
     const auto before = settledAngle();
 
+    // Veld Arlo's host starts a moment later: two virtual displays coming up at the same moment may
+    // pick the same number.
     auto arlo = std::async (std::launch::async, [] {
+        juce::Thread::sleep (1500);
         return runHost ({ "editor", VELD_ARLO_VST2_FILE, "--rate", "48000", "--block", "512", "--script",
                           "open; wait 6000; click 272 150; wait 300; drag 45 54 0 -40; wait 300; drag 216 53 0 -60; wait 300;"
                           " click 300 20; wait 9000; click 272 150; wait 300; drag 216 53 0 120; wait 300; click 300 20; wait 300" });
     });
 
-    const auto run = host ("open; wait 3000; shot " + shot ("1-opened.png") + "; wait 8000; shot " + shot ("2-arlo-saved.png")
+    const auto run = host ("open; wait 3000; shot " + shot ("1-opened.png") + "; wait 9000; shot " + shot ("2-arlo-saved.png")
                                + "; click 60 154 2; wait 300; click 137 40 2; wait 800; shot " + shot ("3-left-settings-face.png")
                                + "; wait 9000; shot " + shot ("4-before-the-poll.png") + "; wait 14000; shot "
                                + shot ("5-after-the-poll.png"),
