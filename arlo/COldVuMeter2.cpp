@@ -20,7 +20,8 @@ const veld::kit::NeedleLaw& COldVuMeter2::vuLaw()
 {
     // Paint accepts less than setValues: everything above the end stop rests on it. The strips are
     // laid out for the faces' geometry: the tip stays within x 20..140 below 0.5, 70..180 from 0.5
-    // to below 1.1 and 130..230 from 1.1 on; a move across bands takes the wide strip.
+    // to below 1.1 and 130..230 from 1.1 on; a move across bands takes the wide strip. The high
+    // strip takes in column 230 too: at the end stop the needles' strokes shade it.
     static const veld::kit::NeedleLaw law {
         &vuNeedleAngle,
         0.05f,
@@ -31,7 +32,7 @@ const veld::kit::NeedleLaw& COldVuMeter2::vuLaw()
         { ledX, ledY, ledSize, ledSize },
         false,
         0.5, 1.1,
-        { 20, 20, 120, 96 }, { 70, 20, 110, 96 }, { 130, 20, 100, 96 }, { 20, 20, 220, 96 },
+        { 20, 20, 120, 96 }, { 70, 20, 110, 96 }, { 130, 20, 101, 96 }, { 20, 20, 220, 96 },
     };
     return law;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 using namespace veld::arlom;
 using veld::test::clickAt;
@@ -256,5 +257,39 @@ TEST_F (FrontPanelTest, TheMeterTakesTheRawHoldParameter)
         EXPECT_EQ (meter.needleValue, 3.0f);
         EXPECT_EQ (meter.holdValue, -0.05f);
         EXPECT_EQ (meter.overLedState, 0.0f);
+    }
+}
+
+// Whatever the meter draws for a value lies in the strip it repaints when the value leaves or
+// hides: a needle or hold needle anywhere in a band, up to the end stop, leaves nothing behind.
+TEST_F (FrontPanelTest, EverythingTheMeterDrawsLiesInTheStripItRepaints)
+{
+    struct Recording : veld::arlo::COldVuMeter2
+    {
+        using COldVuMeter2::COldVuMeter2;
+        std::vector<juce::Rectangle<int>> repaints;
+        void repaintArea (juce::Rectangle<int> area) override { repaints.push_back (area); }
+    };
+
+    const auto& law = veld::arlo::COldVuMeter2::vuLaw();
+    for (const float value : { -0.05f, 0.0f, 0.4999f, 0.5f, 1.0f, 1.0999f, 1.1f, 1.3f, 1.5f, 3.0f })
+    {
+        SCOPED_TRACE (value);
+        Recording meter (juce::Image(), face.meter->pivot, 3.0f, 134.0f, 121.0f, 134.0f);
+        meter.setBounds (face.meter->getBounds());
+        meter.setValuesFromHoldParameter (value, value, 1.0f, 2.0f); // no LED
+        meter.repaintNeedleAreas();
+        meter.repaints.clear();
+        meter.repaintNeedleAreas(); // the strips of a value that stays in its band
+        ASSERT_EQ (meter.repaints.size(), 3u);
+        const auto strip = meter.repaints[0];
+        EXPECT_EQ (meter.repaints[1], strip);
+
+        const auto drawn = veld::test::snapshot (meter);
+        int outside = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                outside += drawn.getPixelAt (x, y).getAlpha() > 0 && ! strip.contains (x, y) ? 1 : 0;
+        EXPECT_EQ (outside, 0) << "strip " << strip.toString() << ", high strip " << law.highStrip.toString();
     }
 }

@@ -316,7 +316,11 @@ TEST_F (ArloMOnScreen, HostAutomationOfHoldAndTheSelectorBothWays)
     {
         const auto shown = editor (run, c.file);
         EXPECT_EQ (shownHold (shown), c.hold) << c.file;
-        EXPECT_EQ (inkNearTheEndStop (shown, 2) > 20, c.holdNeedle) << c.file;
+        // Hidden by the host, nothing of the hold needle stays on the face.
+        if (c.holdNeedle)
+            EXPECT_GT (inkNearTheEndStop (shown, 2), 20) << c.file;
+        else
+            EXPECT_EQ (inkNearTheEndStop (shown, 2), 0) << c.file;
     }
 
     // Opening wrote the selector back once; the host's own changes came back as no automation;
