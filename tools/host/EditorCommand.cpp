@@ -200,19 +200,24 @@ private:
         });
         if (title.isNotEmpty())
             say (out, "editor " + juce::String ((int) i + 1) + ": window \"" + title + "\"");
-        // The window manager maps the window and the plug-in embeds its own window: wait for both.
-        for (int tries = 0; tries < 100; ++tries)
+        // The window manager maps and places the window and the plug-in embeds its own window and
+        // sets its size: wait for all of them, until the editor's place and size stay the same
+        // over three looks 150 ms apart (a busy machine may take seconds).
+        juce::Rectangle<int> last;
+        int sameLooks = 0;
+        for (int tries = 0; tries < 200; ++tries)
         {
-            if (const auto area = editorArea (i); ! area.isEmpty())
+            const auto area = editorArea (i);
+            sameLooks = ! area.isEmpty() && area == last ? sameLooks + 1 : 0;
+            last = area;
+            if (sameLooks == 2)
             {
-                juce::Thread::sleep (150);
-                const auto settled = editorArea (i);
-                say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (settled.getX()) + ","
-                              + juce::String (settled.getY()) + " size " + juce::String (settled.getWidth()) + "x"
-                              + juce::String (settled.getHeight()));
+                say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (area.getX()) + ","
+                              + juce::String (area.getY()) + " size " + juce::String (area.getWidth()) + "x"
+                              + juce::String (area.getHeight()));
                 return {};
             }
-            juce::Thread::sleep (20);
+            juce::Thread::sleep (area.isEmpty() ? 20 : 150);
         }
         return "the editor window of instance " + juce::String ((int) i + 1) + " did not show";
     }
