@@ -1,0 +1,142 @@
+#pragma once
+
+// Lane types for the meter kernels. A kernel is written once over a lane type L:
+//  - `double`: one lane, the plain form (one channel per set of locals);
+//  - `Double2`: two lanes in one SSE register, the two channels of a stereo frame.
+// Every helper performs, lane by lane, exactly the IEEE operation the plain form performs, so the
+// two give bit-identical results. Values the meters keep in single precision are carried as
+// doubles that hold a float value; `toFloatPrecision` rounds a double result to float and widens
+// it again. For +, -, * and / of two floats, rounding the exact double result to float gives the
+// correctly rounded float result (double has more than twice float's precision), so float
+// arithmetic done this way matches the float instructions bit for bit.
+//
+// Build with -ffp-contract=off: a fused multiply-add would change results.
+
+#include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+// The per-sample helpers must be inlined into each loop, also into the loop copy compiled for a
+// wider instruction set, so they take that copy's instructions.
+#define VELD_LANE_INLINE inline __attribute__ ((always_inline))
+
+namespace veld::kit
+{
+// Which copy of a kernel's loop runs a block. `automatic` picks the widest one this processor
+// supports; the others force one (tests, benchmarks). A forced `lanesWide` on a processor
+// without it runs `lanes`.
+enum class KernelPath
+{
+    automatic,
+    plain,     // one lane per channel (double)
+    lanes,     // a stereo frame's channels as two lanes of one SSE2 register
+    lanesWide, // the same loop compiled for AVX2, chosen at run time
+};
+
+// True when the processor can run the wide loop copy (AVX2).
+bool wideLanesSupported();
+
+// The path that actually runs for a requested one.
+KernelPath resolvePath (KernelPath requested);
+
+// Flush-to-zero and denormals-are-zero for the scope, restoring the caller's mode after. Every
+// kernel runs under it, so each path rounds tiny values the same way (and never stalls on them).
+class ScopedFlushDenormals
+{
+public:
+#if defined(__SSE2__)
+    ScopedFlushDenormals() noexcept : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); }
+    ~ScopedFlushDenormals() { _mm_setcsr (saved); }
+
+private:
+    unsigned int saved;
+#endif
+};
+
+namespace lanes
+{
+using Double2 = double __attribute__ ((vector_size (16)));
+using Float2 = float __attribute__ ((vector_size (8)));
+using Mask2 = decltype (Double2 {} > Double2 {});
+
+template <typename L>
+struct Traits;
+
+template <>
+struct Traits<double>
+{
+    static constexpr int width = 1;
+};
+
+template <>
+struct Traits<Double2>
+{
+    static constexpr int width = 2;
+};
+
+template <typename L>
+constexpr int width = Traits<L>::width;
+
+template <typename L>
+VELD_LANE_INLINE L splat (double v)
+{
+    if constexpr (width<L> == 1)
+        return v;
+    else
+        return L { v, v };
+}
+
+VELD_LANE_INLINE double lane (double x, int) { return x; }
+VELD_LANE_INLINE double lane (Double2 x, int i) { return x[i]; }
+
+// Per-lane choice: a where the mask is set, b elsewhere. Branch-free in both forms.
+VELD_LANE_INLINE double select (bool m, double a, double b) { return m ? a : b; }
+VELD_LANE_INLINE Double2 select (Mask2 m, Double2 a, Double2 b) { return m ? a : b; }
+
+VELD_LANE_INLINE bool any (bool m) { return m; }
+VELD_LANE_INLINE bool any (Mask2 m) { return (m[0] | m[1]) != 0; }
+
+// The value rounded to single precision, widened again.
+VELD_LANE_INLINE double toFloatPrecision (double x) { return (double) (float) x; }
+VELD_LANE_INLINE Double2 toFloatPrecision (Double2 x)
+{
+#if defined(__SSE2__)
+    // The two conversions as they are: the portable form widens to four lanes first.
+    return (Double2) _mm_cvtps_pd (_mm_cvtpd_ps ((__m128d) x));
+#else
+    return __builtin_convertvector (__builtin_convertvector (x, Float2), Double2);
+#endif
+}
+
+VELD_LANE_INLINE double magnitude (double x) { return std::fabs (x); }
+VELD_LANE_INLINE Double2 magnitude (Double2 x)
+{
+    const Mask2 noSign = { INT64_MAX, INT64_MAX };
+    return (Double2) ((Mask2) x & noSign);
+}
+
+// |x| with the sign of s (x >= 0).
+VELD_LANE_INLINE double withSignOf (double x, double s) { return std::copysign (x, s); }
+VELD_LANE_INLINE Double2 withSignOf (Double2 x, Double2 s)
+{
+    const Mask2 sign = { INT64_MIN, INT64_MIN };
+    return (Double2) ((Mask2) x | ((Mask2) s & sign));
+}
+
+// Two float samples widened to the lanes of one frame.
+VELD_LANE_INLINE Double2 widen (float a, float b)
+{
+    const Float2 f { a, b };
+    return __builtin_convertvector (f, Double2);
+}
+
+// The lanes exchanged: (a, b) -> (b, a).
+VELD_LANE_INLINE Double2 swapped (Double2 x) { return __builtin_shuffle (x, Mask2 { 1, 0 }); }
+
+// Lane 0 of a and lane 0 of b.
+VELD_LANE_INLINE Double2 lowLanes (Double2 a, Double2 b) { return __builtin_shuffle (a, b, Mask2 { 0, 2 }); }
+} // namespace lanes
+} // namespace veld::kit
