@@ -5,6 +5,11 @@
 
 #include "kit/MeterLanes.h"
 
+// The loop copies for wider instruction sets: every per-sample helper is inlined into them.
+// Neither enables fused multiply-adds as such; the build turns contraction off besides.
+#define VELD_TARGET_AVX2 __attribute__ ((target ("avx2")))
+#define VELD_TARGET_AVX512 __attribute__ ((target ("avx2,avx512f,avx512vl")))
+
 namespace veld::kit::detail
 {
 // Calls run.template go<flags...>() with the given run-time flags as compile-time constants.

@@ -26,18 +26,19 @@
 namespace veld::kit
 {
 // Which copy of a kernel's loop runs a block. `automatic` picks the widest one this processor
-// supports; the others force one (tests, benchmarks). A forced `lanesWide` on a processor
-// without it runs `lanes`.
+// supports; the others force one (tests, benchmarks). A forced copy the processor cannot run
+// falls back to the next narrower one it can.
 enum class KernelPath
 {
     automatic,
-    plain,     // one lane per channel (double)
-    lanes,     // a stereo frame's channels as two lanes of one SSE2 register
-    lanesWide, // the same loop compiled for AVX2, chosen at run time
+    plain,       // one lane per channel (double)
+    lanes,       // a stereo frame's channels as two lanes of one SSE2 register
+    lanesAvx2,   // the same loop compiled for AVX2 (three-operand forms, variable blends)
+    lanesAvx512, // the same loop compiled for AVX-512VL (32 registers: no spilled state)
 };
 
-// True when the processor can run the wide loop copy (AVX2).
-bool wideLanesSupported();
+// True when this processor can run the copy.
+bool pathSupported (KernelPath path);
 
 // The path that actually runs for a requested one.
 KernelPath resolvePath (KernelPath requested);

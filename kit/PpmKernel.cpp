@@ -132,33 +132,22 @@ using Stereo = detail::StereoRun<L, PpmNeedleLanes>;
 template <typename L>
 using Mono = detail::MonoRun<L, PpmNeedleLanes, false>;
 
-void stereoPlain (const PpmBlock& b, const PpmChannel& l, const PpmChannel& r, const float* x, const float* y, int n)
-{
-    Stereo<double>().block (b, l, r, x, y, n);
-}
+// The loop copies. Mono has no second lane to fill: the plain form, compiled for each set.
+#define VELD_PPM_COPIES(suffix, target, lane)                                                                 \
+    target void stereo##suffix (const PpmBlock& b, const PpmChannel& l, const PpmChannel& r, const float* x,  \
+                                const float* y, int n)                                                       \
+    {                                                                                                        \
+        Stereo<lane>().block (b, l, r, x, y, n);                                                             \
+    }                                                                                                        \
+    target void mono##suffix (const PpmBlock& b, const PpmChannel& c, const float* x, int n)                  \
+    {                                                                                                        \
+        Mono<double>().block (b, c, c.input, x, nullptr, n);                                                 \
+    }
 
-void stereoLanes (const PpmBlock& b, const PpmChannel& l, const PpmChannel& r, const float* x, const float* y, int n)
-{
-    Stereo<Double2>().block (b, l, r, x, y, n);
-}
-
-__attribute__ ((target ("avx512f,avx512vl"))) void stereoLanesWide (const PpmBlock& b, const PpmChannel& l,
-                                                                    const PpmChannel& r, const float* x,
-                                                                    const float* y, int n)
-{
-    Stereo<Double2>().block (b, l, r, x, y, n);
-}
-
-void monoPlain (const PpmBlock& b, const PpmChannel& c, const float* x, int n)
-{
-    Mono<double>().block (b, c, c.input, x, nullptr, n);
-}
-
-__attribute__ ((target ("avx512f,avx512vl"))) void monoLanesWide (const PpmBlock& b, const PpmChannel& c,
-                                                                  const float* x, int n)
-{
-    Mono<double>().block (b, c, c.input, x, nullptr, n);
-}
+VELD_PPM_COPIES (Plain, , double)
+VELD_PPM_COPIES (Lanes, , Double2)
+VELD_PPM_COPIES (Avx2, VELD_TARGET_AVX2, Double2)
+VELD_PPM_COPIES (Avx512, VELD_TARGET_AVX512, Double2)
 } // namespace
 
 void runPpmStereo (const PpmBlock& block, const PpmChannel& left, const PpmChannel& right, const float* leftInput,
@@ -169,9 +158,10 @@ void runPpmStereo (const PpmBlock& block, const PpmChannel& left, const PpmChann
 
     switch (resolvePath (path))
     {
-        case KernelPath::plain:     stereoPlain (block, left, right, leftInput, rightInput, numSamples); break;
-        case KernelPath::lanesWide: stereoLanesWide (block, left, right, leftInput, rightInput, numSamples); break;
-        default:                    stereoLanes (block, left, right, leftInput, rightInput, numSamples); break;
+        case KernelPath::plain:       stereoPlain (block, left, right, leftInput, rightInput, numSamples); break;
+        case KernelPath::lanesAvx2:   stereoAvx2 (block, left, right, leftInput, rightInput, numSamples); break;
+        case KernelPath::lanesAvx512: stereoAvx512 (block, left, right, leftInput, rightInput, numSamples); break;
+        default:                      stereoLanes (block, left, right, leftInput, rightInput, numSamples); break;
     }
 }
 
@@ -181,11 +171,12 @@ void runPpmMono (const PpmBlock& block, const PpmChannel& channel, const float* 
     if (numSamples <= 0 || input == nullptr)
         return;
 
-    // One channel has no second lane to fill: the plain form serves every path, in the wide
-    // copy where the processor has it.
-    if (resolvePath (path) == KernelPath::lanesWide)
-        monoLanesWide (block, channel, input, numSamples);
-    else
-        monoPlain (block, channel, input, numSamples);
+    switch (resolvePath (path))
+    {
+        case KernelPath::plain:       monoPlain (block, channel, input, numSamples); break;
+        case KernelPath::lanesAvx2:   monoAvx2 (block, channel, input, numSamples); break;
+        case KernelPath::lanesAvx512: monoAvx512 (block, channel, input, numSamples); break;
+        default:                      monoLanes (block, channel, input, numSamples); break;
+    }
 }
 } // namespace veld::kit

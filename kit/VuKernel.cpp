@@ -210,37 +210,23 @@ using Stereo = detail::StereoRun<L, VuNeedleLanes>;
 template <typename L>
 using Mono = detail::MonoRun<L, VuNeedleLanes, true>;
 
-void stereoPlain (const VuBlock& b, const VuChannel& l, const VuChannel& r, const float* x, const float* y, int n)
-{
-    Stereo<double>().block (b, l, r, x, y, n);
-}
+// The loop copies. Mono: the two input filters as lanes, the one needle in the plain form.
+#define VELD_VU_COPIES(suffix, target, lane)                                                                  \
+    target void stereo##suffix (const VuBlock& b, const VuChannel& l, const VuChannel& r, const float* x,     \
+                                const float* y, int n)                                                       \
+    {                                                                                                        \
+        Stereo<lane>().block (b, l, r, x, y, n);                                                             \
+    }                                                                                                        \
+    target void mono##suffix (const VuBlock& b, const VuChannel& c, CBiquad& second, const float* x,          \
+                              const float* y, int n)                                                         \
+    {                                                                                                        \
+        Mono<lane>().block (b, c, second, x, y, n);                                                          \
+    }
 
-void stereoLanes (const VuBlock& b, const VuChannel& l, const VuChannel& r, const float* x, const float* y, int n)
-{
-    Stereo<Double2>().block (b, l, r, x, y, n);
-}
-
-__attribute__ ((target ("avx512f,avx512vl"))) void stereoLanesWide (const VuBlock& b, const VuChannel& l, const VuChannel& r,
-                                                        const float* x, const float* y, int n)
-{
-    Stereo<Double2>().block (b, l, r, x, y, n);
-}
-
-void monoPlain (const VuBlock& b, const VuChannel& c, CBiquad& second, const float* x, const float* y, int n)
-{
-    Mono<double>().block (b, c, second, x, y, n);
-}
-
-void monoLanes (const VuBlock& b, const VuChannel& c, CBiquad& second, const float* x, const float* y, int n)
-{
-    Mono<Double2>().block (b, c, second, x, y, n);
-}
-
-__attribute__ ((target ("avx512f,avx512vl"))) void monoLanesWide (const VuBlock& b, const VuChannel& c, CBiquad& second,
-                                                      const float* x, const float* y, int n)
-{
-    Mono<Double2>().block (b, c, second, x, y, n);
-}
+VELD_VU_COPIES (Plain, , double)
+VELD_VU_COPIES (Lanes, , Double2)
+VELD_VU_COPIES (Avx2, VELD_TARGET_AVX2, Double2)
+VELD_VU_COPIES (Avx512, VELD_TARGET_AVX512, Double2)
 } // namespace
 
 void runVuStereo (const VuBlock& block, const VuChannel& left, const VuChannel& right, const float* leftInput,
@@ -251,9 +237,10 @@ void runVuStereo (const VuBlock& block, const VuChannel& left, const VuChannel& 
 
     switch (resolvePath (path))
     {
-        case KernelPath::plain:     stereoPlain (block, left, right, leftInput, rightInput, numSamples); break;
-        case KernelPath::lanesWide: stereoLanesWide (block, left, right, leftInput, rightInput, numSamples); break;
-        default:                    stereoLanes (block, left, right, leftInput, rightInput, numSamples); break;
+        case KernelPath::plain:       stereoPlain (block, left, right, leftInput, rightInput, numSamples); break;
+        case KernelPath::lanesAvx2:   stereoAvx2 (block, left, right, leftInput, rightInput, numSamples); break;
+        case KernelPath::lanesAvx512: stereoAvx512 (block, left, right, leftInput, rightInput, numSamples); break;
+        default:                      stereoLanes (block, left, right, leftInput, rightInput, numSamples); break;
     }
 }
 
@@ -265,9 +252,10 @@ void runVuMono (const VuBlock& block, const VuChannel& channel, CBiquad& secondI
 
     switch (resolvePath (path))
     {
-        case KernelPath::plain:     monoPlain (block, channel, secondInput, firstSamples, secondSamples, numSamples); break;
-        case KernelPath::lanesWide: monoLanesWide (block, channel, secondInput, firstSamples, secondSamples, numSamples); break;
-        default:                    monoLanes (block, channel, secondInput, firstSamples, secondSamples, numSamples); break;
+        case KernelPath::plain:       monoPlain (block, channel, secondInput, firstSamples, secondSamples, numSamples); break;
+        case KernelPath::lanesAvx2:   monoAvx2 (block, channel, secondInput, firstSamples, secondSamples, numSamples); break;
+        case KernelPath::lanesAvx512: monoAvx512 (block, channel, secondInput, firstSamples, secondSamples, numSamples); break;
+        default:                      monoLanes (block, channel, secondInput, firstSamples, secondSamples, numSamples); break;
     }
 }
 } // namespace veld::kit

@@ -16,7 +16,7 @@ namespace
 using namespace veld::kit;
 using namespace veld::kit::test;
 
-const KernelPath paths[] { KernelPath::plain, KernelPath::lanes, KernelPath::lanesWide };
+const KernelPath paths[] { KernelPath::plain, KernelPath::lanes, KernelPath::lanesAvx2, KernelPath::lanesAvx512 };
 constexpr std::int32_t maxCount = std::numeric_limits<std::int32_t>::max();
 
 struct Needle

@@ -15,7 +15,7 @@ namespace
 using namespace veld::kit;
 using namespace veld::kit::test;
 
-const KernelPath paths[] { KernelPath::plain, KernelPath::lanes, KernelPath::lanesWide };
+const KernelPath paths[] { KernelPath::plain, KernelPath::lanes, KernelPath::lanesAvx2, KernelPath::lanesAvx512 };
 
 // One needle's fields and filters, as a VU processor keeps them.
 struct Needle

@@ -161,4 +161,5 @@ void ppmKernel (benchmark::State& state, KernelPath path, Case c)
 
 VELD_KERNEL_CASES (plain)
 VELD_KERNEL_CASES (lanes)
-VELD_KERNEL_CASES (lanesWide)
+VELD_KERNEL_CASES (lanesAvx2)
+VELD_KERNEL_CASES (lanesAvx512)
