@@ -16,6 +16,7 @@
 #include "kit/MeterPieces.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace veld::kit::detail
 {
@@ -54,41 +55,42 @@ struct InputLanes
         }
     }
 
-    // Both channels' high-passed samples, each rounded to float; with one input channel (or
-    // `firstOnly`) only channel 0's filter runs and its result stands for both.
+    // Both channels' high-passed samples, rounded to float; with one input channel only channel
+    // 0's filter runs and its result stands for both.
     template <bool oneInputChannel>
-    VELD_LANE_INLINE void step (float first, float second, L (&out)[groups])
+    VELD_LANE_INLINE void step (float first, float second, lanes::FloatLanes<L> (&out)[groups])
     {
         using namespace lanes;
 
         if constexpr (groups == 1)
         {
-            out[0] = toFloatPrecision (filter[0].step (widen (first, oneInputChannel ? first : second)));
+            out[0] = narrow (filter[0].step (widen (first, oneInputChannel ? first : second)));
         }
         else
         {
-            out[0] = toFloatPrecision (filter[0].step ((double) first));
-            out[1] = oneInputChannel ? out[0] : toFloatPrecision (filter[1].step ((double) second));
+            out[0] = narrow (filter[0].step ((double) first));
+            out[1] = oneInputChannel ? out[0] : narrow (filter[1].step ((double) second));
         }
     }
 };
 
 // Mid and side of a frame, in float: mid = (l + r) * midGain, side = l - r.
 template <typename L>
-VELD_LANE_INLINE void toMidSide (L (&x)[2 / lanes::width<L>], L midFactor)
+VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>], float midGain)
 {
     using namespace lanes;
 
     if constexpr (width<L> == 2)
     {
-        // (l + r, l - r) in float, then the mid's factor (midFactor is (midGain, 1)).
-        const L other = swapped (x[0]);
-        x[0] = toFloatPrecision (toFloatPrecision (lowLanes (x[0] + other, x[0] - other)) * midFactor);
+        // (l + r, l - r), then the mid's factor; lanes 2 and 3 are not used.
+        const Float4 other = __builtin_shuffle (x[0], Mask4 { 1, 0, 2, 3 });
+        const Float4 sumAndDifference = __builtin_shuffle (x[0] + other, x[0] - other, Mask4 { 0, 4, 2, 3 });
+        x[0] = sumAndDifference * Float4 { midGain, 1.0f, 1.0f, 1.0f };
     }
     else
     {
-        const L mid = toFloatPrecision (toFloatPrecision (x[0] + x[1]) * midFactor);
-        x[1] = toFloatPrecision (x[0] - x[1]);
+        const float mid = (x[0] + x[1]) * midGain;
+        x[1] = x[0] - x[1];
         x[0] = mid;
     }
 }
@@ -161,20 +163,20 @@ struct StereoRun
     int numSamples;
     InputLanes<L> inputs;
     Needles<L> needle[groups];
-    L midFactor;
+    float midGain;
 
     template <bool oneInput, bool midSide, bool holdCanFall>
     VELD_LANE_INLINE Staged input (float a, float b)
     {
-        L x[groups];
+        lanes::FloatLanes<L> x[groups];
         inputs.template step<oneInput> (a, b, x);
 
         if constexpr (midSide)
-            toMidSide<L> (x, midFactor);
+            toMidSide<L> (x, midGain);
 
         Staged s;
         for (int g = 0; g < groups; ++g)
-            s.needle[g] = needle[g].prepare (lanes::magnitude (x[g]));
+            s.needle[g] = needle[g].prepare (lanes::magnitude (lanes::widen (x[g])));
         return s;
     }
 
@@ -214,10 +216,7 @@ struct StereoRun
             holdMayFall = holdMayFall || needle[g].holdMayFall;
         }
 
-        if constexpr (lanes::width<L> == 1)
-            midFactor = (double) settings.midGain;
-        else
-            midFactor = L { (double) settings.midGain, 1.0 };
+        midGain = settings.midGain;
 
         withFlags (*this, oneInput, settings.midSide, holdMayFall, split);
 
@@ -229,35 +228,34 @@ struct StereoRun
 
 // One needle. `meanOfTwo`: on (|a| + |b|) * 0.5 of two input channels (the sum in float, the
 // halving in double, rounded to float), or |a| alone with one input channel; otherwise on
-// channel 0 alone, whose filter is the only one that runs. Flags: oneInput, holdCanFall.
+// channel 0 alone, whose filter is the only one that runs. With two lanes both carry the same
+// needle (one channel loaded into both), so its choices stay branch-free; they store the same
+// values. Flags: oneInput, holdCanFall.
 template <typename L, template <typename> class Needles, bool meanOfTwo>
 struct MonoRun
 {
-    using Staged = typename Needles<double>::Staged;
+    using Staged = typename Needles<L>::Staged;
 
     const float* first;
     const float* second;
     int numSamples;
     InputLanes<L> inputs;
-    Needles<double> needle;
+    Needles<L> needle;
 
     template <bool oneInput, bool holdCanFall>
     VELD_LANE_INLINE Staged input (float a, float b)
     {
         using namespace lanes;
         constexpr int groups = InputLanes<L>::groups;
-        L x[groups];
+        FloatLanes<L> x[groups];
         inputs.template step<oneInput> (a, b, x);
 
-        double m = magnitude (lane (x[0], 0));
+        float m = std::abs (lane (x[0], 0));
 
         if constexpr (meanOfTwo && ! oneInput)
-        {
-            const double other = magnitude (width<L> == 1 ? lane (x[groups - 1], 0) : lane (x[0], 1));
-            m = toFloatPrecision (toFloatPrecision (m + other) * 0.5);
-        }
+            m = (float) ((double) (m + std::abs (lane (x[groups - 1], width<L> - 1))) * 0.5);
 
-        return needle.prepare (m);
+        return needle.prepare (splat<L> ((double) m));
     }
 
     template <bool firstOfSplit, bool oneInput, bool holdCanFall>
@@ -284,7 +282,7 @@ struct MonoRun
         numSamples = n;
         inputs.load (channel.input, secondInput, oneInput);
 
-        const Channel* const channels[] { &channel };
+        const Channel* const channels[] { &channel, &channel };
         needle.load (channels, settings, n);
 
         withFlags (*this, oneInput, needle.holdMayFall, needle.pairDisagrees);

@@ -14,10 +14,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
-#if defined(__SSE2__)
- #include <emmintrin.h>
-#endif
+#include <emmintrin.h> // the meters are built for x86-64, where SSE2 is always there
 
 // The per-sample helpers must be inlined into each loop, also into the loop copy compiled for a
 // wider instruction set, so they take that copy's instructions.
@@ -48,20 +47,20 @@ KernelPath resolvePath (KernelPath requested);
 class ScopedFlushDenormals
 {
 public:
-#if defined(__SSE2__)
     ScopedFlushDenormals() noexcept : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); }
     ~ScopedFlushDenormals() { _mm_setcsr (saved); }
 
 private:
     unsigned int saved;
-#endif
 };
 
 namespace lanes
 {
 using Double2 = double __attribute__ ((vector_size (16)));
 using Float2 = float __attribute__ ((vector_size (8)));
+using Float4 = float __attribute__ ((vector_size (16))); // a frame's channels in lanes 0 and 1
 using Mask2 = decltype (Double2 {} > Double2 {});
+using Mask4 = decltype (Float4 {} > Float4 {});
 
 template <typename L>
 struct Traits;
@@ -81,6 +80,10 @@ struct Traits<Double2>
 template <typename L>
 constexpr int width = Traits<L>::width;
 
+// The lanes' values in single precision, for the steps the meters compute in float.
+template <typename L>
+using FloatLanes = std::conditional_t<width<L> == 1, float, Float4>;
+
 template <typename L>
 VELD_LANE_INLINE L splat (double v)
 {
@@ -92,6 +95,8 @@ VELD_LANE_INLINE L splat (double v)
 
 VELD_LANE_INLINE double lane (double x, int) { return x; }
 VELD_LANE_INLINE double lane (Double2 x, int i) { return x[i]; }
+VELD_LANE_INLINE float lane (float x, int) { return x; }
+VELD_LANE_INLINE float lane (Float4 x, int i) { return x[i]; }
 
 // Per-lane choice: a where the mask is set, b elsewhere. Branch-free in both forms.
 VELD_LANE_INLINE double select (bool m, double a, double b) { return m ? a : b; }
@@ -100,17 +105,16 @@ VELD_LANE_INLINE Double2 select (Mask2 m, Double2 a, Double2 b) { return m ? a :
 VELD_LANE_INLINE bool any (bool m) { return m; }
 VELD_LANE_INLINE bool any (Mask2 m) { return (m[0] | m[1]) != 0; }
 
+// Rounded to single precision, and widened again (exactly). The conversions as they are: the
+// portable form for two lanes widens to four lanes first.
+VELD_LANE_INLINE float narrow (double x) { return (float) x; }
+VELD_LANE_INLINE Float4 narrow (Double2 x) { return (Float4) _mm_cvtpd_ps ((__m128d) x); }
+VELD_LANE_INLINE double widen (float x) { return (double) x; }
+VELD_LANE_INLINE Double2 widen (Float4 x) { return (Double2) _mm_cvtps_pd ((__m128) x); }
+
 // The value rounded to single precision, widened again.
-VELD_LANE_INLINE double toFloatPrecision (double x) { return (double) (float) x; }
-VELD_LANE_INLINE Double2 toFloatPrecision (Double2 x)
-{
-#if defined(__SSE2__)
-    // The two conversions as they are: the portable form widens to four lanes first.
-    return (Double2) _mm_cvtps_pd (_mm_cvtpd_ps ((__m128d) x));
-#else
-    return __builtin_convertvector (__builtin_convertvector (x, Float2), Double2);
-#endif
-}
+VELD_LANE_INLINE double toFloatPrecision (double x) { return widen (narrow (x)); }
+VELD_LANE_INLINE Double2 toFloatPrecision (Double2 x) { return widen (narrow (x)); }
 
 VELD_LANE_INLINE double magnitude (double x) { return std::fabs (x); }
 VELD_LANE_INLINE Double2 magnitude (Double2 x)
@@ -119,25 +123,11 @@ VELD_LANE_INLINE Double2 magnitude (Double2 x)
     return (Double2) ((Mask2) x & noSign);
 }
 
-// |x| with the sign of s (x >= 0).
-VELD_LANE_INLINE double withSignOf (double x, double s) { return std::copysign (x, s); }
-VELD_LANE_INLINE Double2 withSignOf (Double2 x, Double2 s)
-{
-    const Mask2 sign = { INT64_MIN, INT64_MIN };
-    return (Double2) ((Mask2) x | ((Mask2) s & sign));
-}
-
 // Two float samples widened to the lanes of one frame.
 VELD_LANE_INLINE Double2 widen (float a, float b)
 {
     const Float2 f { a, b };
     return __builtin_convertvector (f, Double2);
 }
-
-// The lanes exchanged: (a, b) -> (b, a).
-VELD_LANE_INLINE Double2 swapped (Double2 x) { return __builtin_shuffle (x, Mask2 { 1, 0 }); }
-
-// Lane 0 of a and lane 0 of b.
-VELD_LANE_INLINE Double2 lowLanes (Double2 a, Double2 b) { return __builtin_shuffle (a, b, Mask2 { 0, 2 }); }
 } // namespace lanes
 } // namespace veld::kit

@@ -132,7 +132,7 @@ using Stereo = detail::StereoRun<L, PpmNeedleLanes>;
 template <typename L>
 using Mono = detail::MonoRun<L, PpmNeedleLanes, false>;
 
-// The loop copies. Mono has no second lane to fill: the plain form, compiled for each set.
+// The loop copies.
 #define VELD_PPM_COPIES(suffix, target, lane)                                                                 \
     target void stereo##suffix (const PpmBlock& b, const PpmChannel& l, const PpmChannel& r, const float* x,  \
                                 const float* y, int n)                                                       \
@@ -141,7 +141,7 @@ using Mono = detail::MonoRun<L, PpmNeedleLanes, false>;
     }                                                                                                        \
     target void mono##suffix (const PpmBlock& b, const PpmChannel& c, const float* x, int n)                  \
     {                                                                                                        \
-        Mono<double>().block (b, c, c.input, x, nullptr, n);                                                 \
+        Mono<lane>().block (b, c, c.input, x, nullptr, n);                                                   \
     }
 
 VELD_PPM_COPIES (Plain, , double)

@@ -210,7 +210,7 @@ using Stereo = detail::StereoRun<L, VuNeedleLanes>;
 template <typename L>
 using Mono = detail::MonoRun<L, VuNeedleLanes, true>;
 
-// The loop copies. Mono: the two input filters as lanes, the one needle in the plain form.
+// The loop copies.
 #define VELD_VU_COPIES(suffix, target, lane)                                                                  \
     target void stereo##suffix (const VuBlock& b, const VuChannel& l, const VuChannel& r, const float* x,     \
                                 const float* y, int n)                                                       \
