@@ -104,8 +104,11 @@ struct FrameLoop
     static constexpr int skew = 2;
 
     template <bool split>
-    VELD_LANE_INLINE static void run (Run& r, const float* first, const float* second, bool oneInput, int n)
+    VELD_LANE_INLINE static void run (Run& owner, const float* first, const float* second, bool oneInput, int n)
     {
+        // The state in a local whose address never leaves this loop, so the compiler keeps it in
+        // registers rather than storing it back every sample.
+        Run r = owner;
         float bufferA[meterInputStretch], bufferB[meterInputStretch];
         using Staged = typename Run::Staged;
 
@@ -144,6 +147,8 @@ struct FrameLoop
                     r.template needles<false, Flags...> (r.template input<Flags...> (a[i], b[i]));
             }
         }
+
+        owner = r;
     }
 };
 
