@@ -1,7 +1,9 @@
 #include "arlom/VeldArloMAudioProcessor.h"
 
 #include "arlom/VeldArloMAudioProcessorEditor.h"
+#include "kit/MeterPieces.h"
 #include "kit/StateChunk.h"
+#include "kit/VuKernel.h"
 
 #include <array>
 #include <cmath>
@@ -16,62 +18,6 @@ const char* const stateTag = "VELDARLOMsettings";
 bool isUsableRate (double rate)
 {
     return std::isfinite (rate) && rate > 0.0;
-}
-
-// A non-finite sample is metered as silence, so one bad sample cannot poison the filter
-// recursions; absurdly loud ones are limited (+120 dBFS is far off any scale) so that no
-// intermediate value overflows. The audio itself passes untouched.
-inline float meterInput (float x)
-{
-    constexpr float limit = 1.0e6f;
-
-    if (std::abs (x) <= limit)
-        return x;
-
-    return std::isfinite (x) ? std::copysign (limit, x) : 0.0f;
-}
-
-double overThresholdFor (double step, double signalGain)
-{
-    if (step < 0.25)
-        return 2.51188643150958; // 8 dB above the reference level
-    if (step < 0.5)
-        return 0.7071 * signalGain; // -3 dBFS
-    if (step < 0.75)
-        return 0.8912509381337456 * signalGain; // -1 dBFS
-    return signalGain; // 0 dBFS
-}
-
-// A falling value glides from its block-start value towards the current one over the block.
-float interpolate (float current, float blockStart, float f)
-{
-    if (current > blockStart)
-        return current;
-
-    const float value = (1.0f - f) * blockStart + f * current;
-    return std::isfinite (value) ? value : current;
-}
-
-} // namespace
-
-// The settings as one block meters with them: read once per block, so a change lands at the
-// next block.
-VeldArloMAudioProcessor::BlockSettings VeldArloMAudioProcessor::BlockSettings::read()
-{
-    BlockSettings s;
-    s.typeGain = MeterSettings::meterType < 0.5f ? 1.114 : 1.096;
-    s.signalGain = MeterSettings::signalGain;
-    s.overThreshold = overThresholdFor (MeterSettings::overReferenceStep, s.signalGain);
-    s.overCountSamples = MeterSettings::overCountSamples;
-    return s;
-}
-
-namespace
-{
-bool isFiniteState (const kit::CBiquad& filter)
-{
-    return std::isfinite (filter.x1) && std::isfinite (filter.x2) && std::isfinite (filter.y0)
-        && std::isfinite (filter.y1) && std::isfinite (filter.y2);
 }
 } // namespace
 
@@ -160,8 +106,6 @@ void VeldArloMAudioProcessor::releaseResources()
 
 void VeldArloMAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const juce::ScopedNoDenormals noDenormals;
-
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
     const int numIn = juce::jmin (getTotalNumInputChannels(), numChannels);
@@ -199,94 +143,20 @@ void VeldArloMAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (numIn <= 0 || n <= 0)
         return;
 
-    if (numIn >= 2)
-        meterTwoInputs (buffer.getReadPointer (0), buffer.getReadPointer (1), n);
-    else
-        meterOneInput (buffer.getReadPointer (0), n);
+    // Settings are read once per block; a change lands at the next block.
+    kit::VuBlock block;
+    block.typeGain = MeterSettings::meterType < 0.5f ? 1.114 : 1.096;
+    block.signalGain = MeterSettings::signalGain;
+    block.overThreshold = kit::overThreshold (MeterSettings::overReferenceStep, block.signalGain, kit::vuOverAboveReference);
+    block.overCountSamples = MeterSettings::overCountSamples;
+    block.holdSamples = holdSamples;
+    block.holdDecay = (double) holdDecay;
 
-    resetStateThatIsNotFinite();
-}
-
-void VeldArloMAudioProcessor::meterOneInput (const float* in, int n)
-{
-    const auto settings = BlockSettings::read();
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto a = (float) inputFilterLeft->processSample (meterInput (in[i]));
-        meterSample (std::abs (a), settings);
-    }
-}
-
-void VeldArloMAudioProcessor::meterTwoInputs (const float* left, const float* right, int n)
-{
-    const auto settings = BlockSettings::read();
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto a = (float) inputFilterLeft->processSample (meterInput (left[i]));
-        const auto b = (float) inputFilterRight->processSample (meterInput (right[i]));
-        // The sum in single precision, the halving in double.
-        const auto m = (float) ((double) (std::abs (a) + std::abs (b)) * 0.5);
-        meterSample (m, settings);
-    }
-}
-
-void VeldArloMAudioProcessor::meterSample (float m, const BlockSettings& s)
-{
-    const double signalGain = s.signalGain;
-    // Drive, multiplied left to right in double.
-    const double drive = (double) m * 1.4142136 * s.typeGain * signalGain * 0.8 * 1.033;
-
-    // The rise filter runs while the drive is above the needle, the fall filter otherwise; the
-    // pair shares one state, so the coefficients switch from sample to sample.
-    const bool rising = drive > needleLeft;
-    auto& used = rising ? *riseFilterLeft : *fallFilterLeft;
-    auto& other = rising ? *fallFilterLeft : *riseFilterLeft;
-    needleLeft = (float) used.processSampleDF1 (drive);
-    other.x1 = used.x1;
-    other.x2 = used.x2;
-    other.y0 = used.y0;
-    other.y1 = used.y1;
-    other.y2 = used.y2;
-
-    // Over: consecutive samples at or above the threshold; a count that reached the over count
-    // stays until the editor clears it.
-    const auto level = (float) ((double) m * signalGain);
-    if (level >= s.overThreshold)
-        overCounterLeft += 1.0;
-    else if (overCounterLeft < s.overCountSamples)
-        overCounterLeft = 0.0;
-
-    // Peak hold.
-    if (needleLeft >= peakHoldLeft)
-    {
-        peakHoldLeft = needleLeft;
-        holdCounterLeft = 0.0f;
-    }
-    if (holdCounterLeft >= holdSamples)
-        peakHoldLeft = (float) ((double) peakHoldLeft + (0.0 - (double) peakHoldLeft) * (double) holdDecay);
-    holdCounterLeft += 1.0f;
-}
-
-void VeldArloMAudioProcessor::resetStateThatIsNotFinite()
-{
-    if (! (isFiniteState (*riseFilterLeft) && isFiniteState (*fallFilterLeft) && std::isfinite (needleLeft)))
-    {
-        riseFilterLeft->reset();
-        fallFilterLeft->reset();
-        needleLeft = 0.0f;
-    }
-
-    for (auto* filter : { inputFilterLeft.get(), inputFilterRight.get() })
-        if (! isFiniteState (*filter))
-            filter->reset();
-
-    if (! (std::isfinite (peakHoldLeft) && std::isfinite (holdCounterLeft)))
-    {
-        peakHoldLeft = 0.0f;
-        holdCounterLeft = 0.0f;
-    }
+    // The mean of the first two rectified high-passed inputs, or the one input; a third is not metered.
+    const kit::VuChannel channel { needleLeft, peakHoldLeft, holdCounterLeft, overCounterLeft,
+                                   *inputFilterLeft, *riseFilterLeft, *fallFilterLeft };
+    kit::runVuMono (block, channel, *inputFilterRight, buffer.getReadPointer (0),
+                    numIn >= 2 ? buffer.getReadPointer (1) : nullptr, n, meterPath);
 }
 
 bool VeldArloMAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -430,13 +300,13 @@ void VeldArloMAudioProcessor::tuneBallistics()
 
 float VeldArloMAudioProcessor::needleDisplayLeft (float f)
 {
-    displayNeedleLeft = interpolate (needleLeft, blockStartNeedleLeft, f);
+    displayNeedleLeft = kit::interpolate (needleLeft, blockStartNeedleLeft, f);
     return displayNeedleLeft;
 }
 
 float VeldArloMAudioProcessor::holdDisplayLeft (float f)
 {
-    displayHoldLeft = interpolate (peakHoldLeft, blockStartHoldLeft, f);
+    displayHoldLeft = kit::interpolate (peakHoldLeft, blockStartHoldLeft, f);
 
     if (holdMode == 1.0f)
     {

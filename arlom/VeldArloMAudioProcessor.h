@@ -2,6 +2,7 @@
 
 #include "arlom/MeterSettings.h"
 #include "kit/CBiquad.h"
+#include "kit/MeterLanes.h"
 #include "kit/Relaxed.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -113,19 +114,13 @@ public:
     std::unique_ptr<kit::CBiquad> riseFilterLeft, fallFilterLeft;
     std::unique_ptr<kit::CBiquad> inputFilterLeft, inputFilterRight;
 
+    // Which copy of the meter loop processBlock runs; tests and benchmarks force one.
+    kit::KernelPath meterPath = kit::KernelPath::automatic;
+
 private:
     void tuneBallistics();
     void applyHoldParameter (float value);
     void prepareHold (double rate);
-    void meterOneInput (const float* in, int n);
-    void meterTwoInputs (const float* left, const float* right, int n);
-    struct BlockSettings
-    {
-        double typeGain, signalGain, overThreshold, overCountSamples;
-        static BlockSettings read();
-    };
-    void meterSample (float m, const BlockSettings& settings);
-    void resetStateThatIsNotFinite();
 
     double preparedRate = 44100.0; // the last usable rate the host gave
     std::uint32_t tunedGeneration = 0; // audio thread (and prepare/release under the lock)

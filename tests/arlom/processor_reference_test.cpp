@@ -3,7 +3,8 @@
 // counting, the peak hold; a non-finite sample metered as silence, state that is not finite reset
 // at a block's end). Every meter field and every filter's state must be bit-identical after every
 // block of a long run: varied block sizes (0 included), NaN, infinities, huge and denormal
-// samples, long silences, setting changes, sample-rate changes and releases, on one input and two.
+// samples, long silences, setting changes, sample-rate changes and releases, on one input, two
+// and three, on every copy of the meter loop the processor can pick, each forced.
 #include "ArloMHarness.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <tuple>
 
 namespace
 {
@@ -149,7 +152,9 @@ bool sameBits (T a, T b)
     return std::memcmp (&a, &b, sizeof (T)) == 0;
 }
 
-class ReferenceTest : public ::testing::TestWithParam<int>
+using veld::kit::KernelPath;
+
+class ReferenceTest : public ::testing::TestWithParam<std::tuple<int, KernelPath>>
 {
 protected:
     void SetUp() override { test::freshProcess(); }
@@ -157,9 +162,10 @@ protected:
 
 TEST_P (ReferenceTest, EveryBlockLeavesTheReferencesStateBitForBit)
 {
-    const int inputs = GetParam();
+    const auto [inputs, path] = GetParam();
     std::mt19937 random (17u + (unsigned) inputs);
     auto p = test::preparedProcessor<test::AnyLayoutProcessor> (44100.0, inputs, inputs);
+    p->meterPath = path;
     Reference r;
     r.prepare (44100.0);
 
@@ -241,6 +247,15 @@ TEST_P (ReferenceTest, EveryBlockLeavesTheReferencesStateBitForBit)
     EXPECT_GT (blocks, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P (Inputs, ReferenceTest, ::testing::Values (1, 2, 3),
-                          [] (const auto& info) { return std::to_string (info.param) + "Inputs"; });
+std::string caseName (const ::testing::TestParamInfo<std::tuple<int, KernelPath>>& info)
+{
+    const char* paths[] { "Automatic", "Plain", "Lanes", "LanesAvx2", "LanesAvx512" };
+    return std::to_string (std::get<0> (info.param)) + "Inputs" + paths[(int) std::get<1> (info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P (InputsAndPaths, ReferenceTest,
+                          ::testing::Combine (::testing::Values (1, 2, 3),
+                                              ::testing::Values (KernelPath::plain, KernelPath::lanes,
+                                                                 KernelPath::lanesAvx2, KernelPath::lanesAvx512)),
+                          caseName);
 } // namespace
