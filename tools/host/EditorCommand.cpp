@@ -78,11 +78,33 @@ public:
         setUsingNativeTitleBar (true);
         setResizable (false, false);
         setContentOwned (editor, true);
-        setTopLeftPosition (40 + 600 * ((number - 1) % 2), 40 + 260 * ((number - 1) / 2));
+        intended = { 40 + 600 * ((number - 1) % 2), 40 + 260 * ((number - 1) / 2), editor->getWidth(), editor->getHeight() };
+        setTopLeftPosition (intended.getPosition());
         setVisible (true);
     }
 
     void closeButtonPressed() override { closed(); }
+
+    // Where the editor was meant to be on the screen (with the native title bar the window's
+    // content starts at the window's place), and its size as the plug-in gave it when the window
+    // was made (empty when the plug-in gave none yet: then only the place counts).
+    juce::Rectangle<int> intended;
+
+    bool isAsIntended (juce::Rectangle<int> area) const
+    {
+        return area.getPosition() == intended.getPosition()
+            && (intended.getWidth() < 32 || intended.getHeight() < 32
+                || (area.getWidth() == intended.getWidth() && area.getHeight() == intended.getHeight()));
+    }
+
+    // On a busy machine the window manager may map the window before its size and place are
+    // set, and keep it so: they are asked for again.
+    void askForIntendedBounds()
+    {
+        if (intended.getWidth() >= 32 && intended.getHeight() >= 32)
+            setContentComponentSize (intended.getWidth(), intended.getHeight());
+        setTopLeftPosition (intended.getPosition());
+    }
 
 private:
     std::function<void()> closed;
@@ -202,15 +224,28 @@ private:
             say (out, "editor " + juce::String ((int) i + 1) + ": window \"" + title + "\"");
         // The window manager maps and places the window and the plug-in embeds its own window and
         // sets its size: wait for all of them, until the editor's place and size stay the same
-        // over three looks 150 ms apart (a busy machine may take seconds).
+        // over three looks 150 ms apart (a busy machine may take seconds). A place or size other
+        // than the one asked for is asked for again, up to three times.
         juce::Rectangle<int> last;
-        int sameLooks = 0;
+        int sameLooks = 0, asked = 0;
         for (int tries = 0; tries < 200; ++tries)
         {
             const auto area = editorArea (i);
             sameLooks = ! area.isEmpty() && area == last ? sameLooks + 1 : 0;
             last = area;
+            bool asIntended = true;
             if (sameLooks == 2)
+                onMessageThread ([&] { asIntended = windows[i] == nullptr || windows[i]->isAsIntended (area); });
+            if (sameLooks == 2 && ! asIntended && asked < 3)
+            {
+                ++asked;
+                sameLooks = 0;
+                onMessageThread ([&] {
+                    if (windows[i] != nullptr)
+                        windows[i]->askForIntendedBounds();
+                });
+            }
+            else if (sameLooks == 2)
             {
                 say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (area.getX()) + ","
                               + juce::String (area.getY()) + " size " + juce::String (area.getWidth()) + "x"
