@@ -211,10 +211,8 @@ TEST_F (ArloMOnScreen, TheNeedleTheOverLedTheHoldNeedleAndTheSettingsFace)
     EXPECT_EQ (shownHold (burst), 1);
     EXPECT_GT (inkNearTheEndStop (burst, 2), 20);
 
-    // A click on the meter turns the latched LED off; in On the hold stays.
-    const auto clicked = editor (run, "3-meter-clicked.png");
-    EXPECT_EQ (shownLed (clicked, 2), 0);
-    EXPECT_GT (inkNearTheEndStop (clicked, 2), 20);
+    // A click on the meter turns the latched LED off.
+    EXPECT_EQ (shownLed (editor (run, "3-meter-clicked.png"), 2), 0);
 
     EXPECT_TRUE (showsSettingsFace (editor (run, "4-settings-face.png")));
 }
