@@ -249,7 +249,9 @@ TEST_F (ArloMOnScreen, InOneProcessOnlyWhatVeldArloSavedReachesIt)
 // the reference level and the backlight and leaves its settings face (a save): this product's
 // windows keep what they showed until one of them leaves its settings face, which reads the store
 // for the whole process. A second save (backlight 0) reaches both windows with the poll that the
-// first window runs 1501 ticks (30.02 s) after it opened, not before: one poll serves both.
+// first window runs 1501 ticks (30.02 s) after it opened, not before: one poll serves both. The
+// poll counts ticks, and a busy machine delivers 20 ms ticks late, so the last look comes well
+// after 30.02 s; the look before it comes well before, when no tick count can have reached it.
 TEST_F (ArloMOnScreen, AcrossProcessesThePollOfOneWindowServesBoth)
 {
     const auto before = settledAngle();
@@ -265,7 +267,7 @@ TEST_F (ArloMOnScreen, AcrossProcessesThePollOfOneWindowServesBoth)
 
     const auto run = host ("open; wait 3000; shot " + shot ("1-opened.png") + "; wait 9000; shot " + shot ("2-arlo-saved.png")
                                + "; click 60 154 2; wait 300; click 137 40 2; wait 800; shot " + shot ("3-left-settings-face.png")
-                               + "; wait 9000; shot " + shot ("4-before-the-poll.png") + "; wait 14000; shot "
+                               + "; wait 9000; shot " + shot ("4-before-the-poll.png") + "; wait 30000; shot "
                                + shot ("5-after-the-poll.png"),
                            { "--instances", "2" });
     const auto arloRun = arlo.get();
