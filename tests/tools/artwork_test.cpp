@@ -4,6 +4,7 @@
 
 #include "support/TestSupport.h"
 #include "tools/artgen/ArloMLayout.h"
+#include "tools/artgen/CorraMLayout.h"
 #include "tools/artgen/PpmScaleLayout.h"
 #include "tools/artgen/VuScaleLayout.h"
 
@@ -16,6 +17,7 @@ namespace
 {
 using namespace veld::artgen::vuscale;
 namespace ppmscale = veld::artgen::ppmscale;
+namespace corramlayout = veld::artgen::corramlayout;
 
 struct ArtFile
 {
@@ -44,6 +46,8 @@ const ArtFile artFiles[] = {
     { "corra/art/settings_face.png", 540, 167, true, true },
     { "corra/art/over_led.png", 20, 60, true, false },
     { "corra/art/mid_atten_switch.png", 70, 201, false, true },
+    { "corram/art/meter_face.png", 274, 167, true, true },
+    { "corram/art/settings_face.png", 274, 167, true, true },
 };
 
 juce::File committed (const char* path) { return veld::test::sourceRoot().getChildFile (path); }
@@ -261,6 +265,10 @@ TEST (ArtworkScale, FacesCarryTheDefaultBacklightFrameExactly)
 TEST (ArtworkMono, LegendsWhereTheUserLooksAndBarePanelWhereTheEditorPrints)
 {
     namespace layout = veld::artgen::arlomlayout;
+    const auto key = [] (int index) { // a third of the printed hold keys: Off, Infinity, On
+        const auto keys = corramlayout::holdKeys;
+        return juce::Rectangle<int> (keys.getX() + index * keys.getWidth() / 3, keys.getY(), keys.getWidth() / 3, keys.getHeight());
+    };
     const struct { const char* path; const char* what; juce::Rectangle<int> area; bool printed; } regions[] = {
         { "arlom/art/meter_face.png", "one-channel legend", { 110, 0, 62, 12 }, true },
         { "arlom/art/meter_face.png", "flip strip hint", layout::flipStrip, true },
@@ -268,6 +276,14 @@ TEST (ArtworkMono, LegendsWhereTheUserLooksAndBarePanelWhereTheEditorPrints)
         { "arlom/art/meter_face.png", "hold keys under the selector", layout::holdKeys, true },
         { "arlom/art/settings_face.png", "version box", layout::versionBox, false },
         { "arlom/art/settings_face.png", "what the face says", { 20, 50, 234, 30 }, true },
+        { "corram/art/meter_face.png", "one-channel legend", { 108, 0, 62, 12 }, true },
+        { "corram/art/meter_face.png", "flip strip hint", corramlayout::flipStrip, true },
+        { "corram/art/meter_face.png", "hold legend", { 124, 142, 43, 24 }, true },
+        { "corram/art/meter_face.png", "Off key", key (0), true },
+        { "corram/art/meter_face.png", "Infinity key", key (1), true },
+        { "corram/art/meter_face.png", "On key", key (2), true },
+        { "corram/art/settings_face.png", "what the face says", { 20, 50, 234, 30 }, true },
+        { "corram/art/settings_face.png", "the settings it follows", { 31, 106, 212, 34 }, true },
     };
     for (const auto& r : regions)
     {
@@ -278,20 +294,26 @@ TEST (ArtworkMono, LegendsWhereTheUserLooksAndBarePanelWhereTheEditorPrints)
             for (int x = r.area.getX(); x < r.area.getRight(); ++x)
                 ink += luminance (face.getPixelAt (x, y)) > 120.0f ? 1 : 0;
         if (r.printed)
-            EXPECT_GT (ink, 20);
+            EXPECT_GT (ink, 12); // the unlit infinity key carries the least
         else
             EXPECT_EQ (ink, 0);
     }
 }
 
+// Told apart at a glance: a visible difference (15 levels of luminance, plain on the dark panel)
+// over more than a third of the face.
 TEST (ArtworkMono, SettingsFaceIsNotTheMeterFace)
 {
-    const auto meter = load ("arlom/art/meter_face.png"), settings = load ("arlom/art/settings_face.png");
-    int differing = 0;
-    for (int y = 0; y < meter.getHeight(); ++y)
-        for (int x = 0; x < meter.getWidth(); ++x)
-            differing += std::abs (luminance (meter.getPixelAt (x, y)) - luminance (settings.getPixelAt (x, y))) > 40.0f;
-    EXPECT_GT (differing, meter.getWidth() * meter.getHeight() / 3);
+    for (const juce::String product : { "arlom", "corram" })
+    {
+        const auto meter = load ((product + "/art/meter_face.png").toRawUTF8());
+        const auto settings = load ((product + "/art/settings_face.png").toRawUTF8());
+        int differing = 0;
+        for (int y = 0; y < meter.getHeight(); ++y)
+            for (int x = 0; x < meter.getWidth(); ++x)
+                differing += std::abs (luminance (meter.getPixelAt (x, y)) - luminance (settings.getPixelAt (x, y))) > 15.0f;
+        EXPECT_GT (differing, meter.getWidth() * meter.getHeight() / 3) << product;
+    }
 }
 
 TEST (ArtworkScale, BacklightLevelsBrightenTheCard)
@@ -394,82 +416,106 @@ TEST (ArtworkSprites, HelpIconChangesUnderTheMouse)
     EXPECT_GT (differing, 40);
 }
 //==============================================================================
-// The PPM faces: the marks 1..7 where the needle law points, on both meters of both faces.
+// The PPM faces: the marks 1..7 where the needle law points, on both meters of the stereo faces
+// and on the mono face's one meter (the stereo face's left meter, at the same place).
+struct PpmMeterPlace
+{
+    const char* name;
+    int meter;              // whose pivot: 0 left, 1 right
+    juce::Point<int> origin; // the meter's origin on its face
+};
+
+const PpmMeterPlace corraLeft { "left", 0, { ppmscale::meterX (0), ppmscale::meterY } };
+const PpmMeterPlace corraRight { "right", 1, { ppmscale::meterX (1), ppmscale::meterY } };
+const PpmMeterPlace corramMeter { "mono", corramlayout::meter, { corramlayout::meterX, corramlayout::meterY } };
+
 TEST (ArtworkPpmScale, MarksSitAtTheNeedleLawAnglesAroundTheFacesCentres)
 {
     const double degrees[] = { 134.69, 119.69, 104.69, 89.69, 74.69, 59.69, 44.69 };
-    const juce::Point<double> centres[] = { { 138.5, 166.3 }, { 404.5, 166.3 } }; // face coordinates
-    for (int meter = 0; meter < 2; ++meter)
+    const struct { PpmMeterPlace place; juce::Point<double> centre; } meters[] = { // face coordinates
+        { corraLeft, { 138.5, 166.3 } }, { corraRight, { 404.5, 166.3 } }, { corramMeter, { 138.5, 166.3 } },
+    };
+    for (const auto& m : meters)
         for (int mark = 1; mark <= 7; ++mark)
         {
-            const auto p = ppmscale::markPoint (meter, veld::corra::ppmMarkValue (mark), 100.0f);
-            const double x = p.x + ppmscale::meterX (meter), y = p.y + ppmscale::meterY;
-            const double angle = std::atan2 (centres[meter].y - y, x - centres[meter].x) * 180.0 / juce::MathConstants<double>::pi;
-            EXPECT_NEAR (angle, degrees[mark - 1], 0.01) << "meter " << meter << " mark " << mark;
+            const auto p = ppmscale::markPoint (m.place.meter, veld::corra::ppmMarkValue (mark), 100.0f);
+            const double x = p.x + m.place.origin.x, y = p.y + m.place.origin.y;
+            const double angle = std::atan2 (m.centre.y - y, x - m.centre.x) * 180.0 / juce::MathConstants<double>::pi;
+            EXPECT_NEAR (angle, degrees[mark - 1], 0.01) << m.place.name << " mark " << mark;
             EXPECT_NEAR (veld::corra::ppmMarkDb (mark), 20.0 * std::log10 (veld::corra::ppmMarkValue (mark)), 1.0e-9);
         }
 }
 
 // Light ink on the dark dial at the law's point on the tick band, dark dial 3.5 px to either side
 // along the arc; and the LED places stay plain.
-TEST (ArtworkPpmScale, BothFacesPrintTheMarksWhereTheNeedlePointsAndLeaveTheLedPlain)
+TEST (ArtworkPpmScale, EveryFacePrintsTheMarksWhereTheNeedlePointsAndLeavesTheLedPlain)
 {
-    for (const char* path : { "corra/art/face_lr.png", "corra/art/face_ms.png" })
+    const struct { const char* path; std::vector<PpmMeterPlace> meters; } faces[] = {
+        { "corra/art/face_lr.png", { corraLeft, corraRight } },
+        { "corra/art/face_ms.png", { corraLeft, corraRight } },
+        { "corram/art/meter_face.png", { corramMeter } },
+    };
+    for (const auto& f : faces)
     {
-        SCOPED_TRACE (path);
-        const auto face = load (path);
-        for (int meter = 0; meter < 2; ++meter)
+        SCOPED_TRACE (f.path);
+        const auto face = load (f.path);
+        for (const auto& m : f.meters)
         {
             for (int mark = 1; mark <= 7; ++mark)
             {
                 const double value = veld::corra::ppmMarkValue (mark);
                 const double angle = veld::corra::ppmNeedleAngle (value);
                 const auto at = [&] (double offsetAlongArc) {
-                    const auto p = ppmscale::markPoint (meter, value, 120.0f);
+                    const auto p = ppmscale::markPoint (m.meter, value, 120.0f);
                     const double x = p.x + offsetAlongArc * std::sin (angle);
                     const double y = p.y + offsetAlongArc * std::cos (angle);
-                    return face.getPixelAt (ppmscale::meterX (meter) + (int) std::floor (x),
-                                            ppmscale::meterY + (int) std::floor (y));
+                    return face.getPixelAt (m.origin.x + (int) std::floor (x), m.origin.y + (int) std::floor (y));
                 };
                 const auto ink = at (0.0);
-                EXPECT_GT (luminance (ink), 170.0f) << "meter " << meter << " mark " << mark;
+                EXPECT_GT (luminance (ink), 170.0f) << m.name << " mark " << mark;
                 for (double side : { -3.5, 3.5 })
-                    EXPECT_LT (luminance (at (side)), 0.3f * luminance (ink)) << "meter " << meter << " mark " << mark;
+                    EXPECT_LT (luminance (at (side)), 0.3f * luminance (ink)) << m.name << " mark " << mark;
             }
 
-            const juce::Rectangle<int> ledPlace (ppmscale::meterX (meter) + veld::corra::kPpmLedX,
-                                                 ppmscale::meterY + veld::corra::kPpmLedY, 20, 20);
+            const juce::Rectangle<int> ledPlace (m.origin.x + veld::corra::kPpmLedX, m.origin.y + veld::corra::kPpmLedY, 20, 20);
             float brightest = 0.0f;
             for (int y = ledPlace.getY(); y < ledPlace.getBottom(); ++y)
                 for (int x = ledPlace.getX(); x < ledPlace.getRight(); ++x)
                     brightest = juce::jmax (brightest, luminance (face.getPixelAt (x, y)));
-            EXPECT_LT (brightest, 60.0f) << "LED place of meter " << meter;
+            EXPECT_LT (brightest, 60.0f) << "LED place of the " << m.name << " meter";
+        }
+    }
+    EXPECT_EQ (corramlayout::ledPlace, juce::Rectangle<int> (222, 30, 20, 20));
+}
+
+// The editors print the values and the version in light grey on these areas: each must be one
+// even dark ground, with no legend or scale reaching in.
+TEST (ArtworkPpmSettings, ValueLabelsAndVersionLieOnPlainGround)
+{
+    const struct { const char* path; std::vector<juce::Rectangle<int>> areas; } faces[] = {
+        { "corra/art/settings_face.png",
+          { { 14, 73, 62, 14 }, { 132, 72, 52, 14 }, { 187, 147, 52, 14 }, { 75, 147, 52, 14 }, { 280, 84, 110, 14 } } },
+        { "corram/art/settings_face.png", { corramlayout::versionBox } },
+    };
+    for (const auto& f : faces)
+    {
+        const auto face = load (f.path);
+        for (const auto& area : f.areas)
+        {
+            float darkest = 255.0f, brightest = 0.0f;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const float l = luminance (face.getPixelAt (x, y));
+                    darkest = juce::jmin (darkest, l);
+                    brightest = juce::jmax (brightest, l);
+                }
+            EXPECT_LT (brightest, 75.0f) << f.path << " " << area.toString();
+            EXPECT_LT (brightest - darkest, 45.0f) << f.path << " " << area.toString();
         }
     }
 }
 
-// The editor prints the four values and the version in light grey on these areas: each must be
-// one even dark ground, with no legend or scale reaching in.
-TEST (ArtworkPpmSettings, ValueLabelsAndVersionLieOnPlainGround)
-{
-    const auto face = load ("corra/art/settings_face.png");
-    const juce::Rectangle<int> areas[] = {
-        { 14, 73, 62, 14 }, { 132, 72, 52, 14 }, { 187, 147, 52, 14 }, { 75, 147, 52, 14 }, { 280, 84, 110, 14 },
-    };
-    for (const auto& area : areas)
-    {
-        float darkest = 255.0f, brightest = 0.0f;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const float l = luminance (face.getPixelAt (x, y));
-                darkest = juce::jmin (darkest, l);
-                brightest = juce::jmax (brightest, l);
-            }
-        EXPECT_LT (brightest, 75.0f) << area.toString();
-        EXPECT_LT (brightest - darkest, 45.0f) << area.toString();
-    }
-}
 // The selectors' printed positions lie where the knob strip's pointer stops (frame n points at
 // -150 + 6 n degrees, clockwise from straight up): ink on the scale ring at each position's angle,
 // bare panel half-way to the next frame.

@@ -32,6 +32,10 @@ void drawSettingsPlate (juce::Graphics& g, const Fonts& fonts, juce::Rectangle<f
 juce::Image drawArloMMeterFace (const Fonts& fonts, const juce::Image& backlightStrip);
 juce::Image drawArloMSettingsFace (const Fonts& fonts);
 
+// Mono PPM meter (274 x 167 each, RGBA, opaque); its meter window is the stereo PPM's left one.
+juce::Image drawCorraMMeterFace (const Fonts& fonts);
+juce::Image drawCorraMSettingsFace (const Fonts& fonts);
+
 // The backlight level the meter faces are saved with: the editor's default (setting 0.5).
 constexpr int faceBacklightLevel = 2;
 } // namespace veld::artgen

@@ -12,6 +12,10 @@ juce::Image drawPpmOverLed();                                     // 20 x 60: of
 juce::Image drawPpmSettingsFace (const Fonts& fonts);             // 540 x 167, RGBA, opaque
 juce::Image drawPpmMidAttenSwitch (const Fonts& fonts);           // 70 x 201: 0, -3, -6 dB; no alpha
 
+// One PPM meter window (drop shadow, bezel, the black dial printed for the pivot of meter 0 left
+// or 1 right, glass) with the meter's origin at origin on a face.
+void drawPpmMeterWindow (juce::Graphics& g, const Fonts& fonts, int meter, juce::Point<int> origin);
+
 // Assembled views of the PPM faces for checking by eye, from the PNGs under root.
 bool writePpmPreviews (const juce::File& folder, const juce::File& root);
 } // namespace veld::artgen

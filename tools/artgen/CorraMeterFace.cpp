@@ -190,6 +190,17 @@ void drawMeterUnit (juce::Graphics& g, const juce::Image& dial)
 }
 } // namespace
 
+void drawPpmMeterWindow (juce::Graphics& g, const Fonts& fonts, int meter, juce::Point<int> origin)
+{
+    auto outline = roundedRect (bezelArea, 6.0f);
+    outline.applyTransform (juce::AffineTransform::translation (origin.toFloat()));
+    juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 6, { 0, 2 }).drawForPath (g, outline);
+    g.saveState();
+    g.setOrigin (origin);
+    drawMeterUnit (g, printDial (fonts, meter));
+    g.restoreState();
+}
+
 juce::Image drawPpmMeterFace (const Fonts& fonts, bool midSide)
 {
     constexpr int width = 540, height = 167;
@@ -203,16 +214,7 @@ juce::Image drawPpmMeterFace (const Fonts& fonts, bool midSide)
     g.drawHorizontalLine (height - 1, 0.0f, (float) width);
 
     for (int meter = 0; meter < 2; ++meter)
-    {
-        const juce::Point<int> origin { meterX (meter), meterY };
-        auto outline = roundedRect (bezelArea, 6.0f);
-        outline.applyTransform (juce::AffineTransform::translation (origin.toFloat()));
-        juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 6, { 0, 2 }).drawForPath (g, outline);
-        g.saveState();
-        g.setOrigin (origin);
-        drawMeterUnit (g, printDial (fonts, meter));
-        g.restoreState();
-    }
+        drawPpmMeterWindow (g, fonts, meter, { meterX (meter), meterY });
 
     // Channel legends above the windows, on the needles' centre lines.
     const auto channelFont = fontOf (fonts.bold, 10.5f, 0.05f);

@@ -1,14 +1,15 @@
 // veld_artgen <outdir> [--preview <dir>]
 //
 // Draws every PNG of the kit and of the products into <outdir>/kit/art and <outdir>/<product>/art
-// (arlo, arlom, corra). The output depends on nothing but this code and the DejaVu font files:
-// no clock, no randomness, no system font lookup, so the same build writes the same bytes.
+// (arlo, arlom, corra, corram). The output depends on nothing but this code and the DejaVu font
+// files: no clock, no randomness, no system font lookup, so the same build writes the same bytes.
 // With --preview it also writes assembled views (faces with sprites and needles in place) for
 // checking by eye; those are never committed.
 
 #include "ArloMPreview.h"
 #include "Artwork.h"
 #include "CorraArt.h"
+#include "CorraMPreview.h"
 #include "Preview.h"
 
 #include <juce_events/juce_events.h>
@@ -57,6 +58,8 @@ int run (const juce::File& root, const juce::File& previewFolder)
         { "corra/art", "over_led.png", drawPpmOverLed() },
         { "corra/art", "settings_face.png", drawPpmSettingsFace (fonts) },
         { "corra/art", "mid_atten_switch.png", drawPpmMidAttenSwitch (fonts) },
+        { "corram/art", "meter_face.png", drawCorraMMeterFace (fonts) },
+        { "corram/art", "settings_face.png", drawCorraMSettingsFace (fonts) },
     };
 
     for (const auto& output : outputs)
@@ -71,7 +74,7 @@ int run (const juce::File& root, const juce::File& previewFolder)
 
     if (previewFolder != juce::File())
         if (! writePreviews (previewFolder, root) || ! writeArloMPreviews (previewFolder, root)
-            || ! writePpmPreviews (previewFolder, root))
+            || ! writePpmPreviews (previewFolder, root) || ! writeCorraMPreviews (previewFolder, root))
         {
             std::cerr << "cannot write the previews into " << previewFolder.getFullPathName() << std::endl;
             return 3;
