@@ -169,6 +169,21 @@ TEST_F (ProcessorTest, TwoInstancesAtTwoRatesKeepTheirOwnTiming)
     }
 }
 
+TEST_F (ProcessorTest, AnUnusableSampleRateKeepsTheLastUsableOne)
+{
+    auto p = preparedProcessor (96000.0);
+    const auto coefficients = p->coefficients();
+    for (const double bad : { 0.0, -48000.0, std::nan (""), (double) INFINITY })
+    {
+        p->prepareToPlay (bad, 512);
+        EXPECT_EQ (p->currentSampleRate, 96000.0) << bad;
+        EXPECT_EQ (p->coefficients().release, coefficients.release) << bad;
+        EXPECT_EQ (p->inputFilterLeft->sampleRate, 96000.0) << bad;
+    }
+    runBlock (*p, { silence (960), silence (960) });
+    EXPECT_EQ (p->blockDuration, (double) (960.0f / 96000.0f));
+}
+
 TEST_F (ProcessorTest, TheHoldFirstFallsOneHoldTimeAfterItsLastRise)
 {
     VeldCorraAudioProcessor loader; // the first processor loads the store's defaults

@@ -181,11 +181,13 @@ protected:
     juce::String output;
 };
 
-TEST_F (CorraOnScreen, TheToneReadsMark4TheBurstLatchesTheOverAndHoldMarksShowInOn)
+TEST_F (CorraOnScreen, TheToneReadsMark4TheBurstLatchesTheOverAndHoldMarksShowUntilHostAutomationHidesThem)
 {
     const auto run = hostEditor ("open; wait 1500; shot " + shot ("1-tone.png")
                                  + "; param 0 1; wait 100; wave square; level 0; wait 150; wave sine; level -12; wait 300; shot "
-                                 + shot ("2-after-burst.png") + "; click 60 40; wait 200; shot " + shot ("3-meter-clicked.png"));
+                                 + shot ("2-after-burst.png") + "; click 60 40; wait 200; shot " + shot ("3-meter-clicked.png")
+                                 + "; wave square; level 0; wait 150; wave sine; level -12; wait 850; shot " + shot ("4-held-again.png")
+                                 + "; param 0 0; wait 100; shot " + shot ("5-hold-off-by-host.png"));
     ASSERT_EQ (run.exitCode, 0) << run.output;
     ASSERT_EQ (run.editorArea().getWidth(), 540) << run.output;
     ASSERT_EQ (run.editorArea().getHeight(), 167) << run.output;
@@ -217,6 +219,17 @@ TEST_F (CorraOnScreen, TheToneReadsMark4TheBurstLatchesTheOverAndHoldMarksShowIn
     {
         EXPECT_EQ (shownLed (clicked, meter, 0), 0) << meter;
         EXPECT_EQ (holdMarkPixels (clicked, meter, ppmNeedleAngleDegrees (veld::corra::ppmMarkValue (7))), 0) << meter;
+    }
+
+    // Host automation of Hold to Off while the marks stand at mark 7 and the needles are back near
+    // mark 4 (another strip): nothing of the marks stays on the face.
+    const auto held = editor (run, "4-held-again.png"), off = editor (run, "5-hold-off-by-host.png");
+    EXPECT_EQ (shownHold (off, 0), 0);
+    for (int meter = 0; meter < 2; ++meter)
+    {
+        EXPECT_GT (holdMarkPixels (held, meter, ppmNeedleAngleDegrees (veld::corra::ppmMarkValue (7)), 8.0), 15) << meter;
+        EXPECT_GT (needleAngle (held, meter, 0), ppmNeedleAngleDegrees (1.1)) << meter; // below the marks' strip
+        EXPECT_EQ (holdMarkPixels (off, meter, 90.0, 60.0), 0) << meter;
     }
 }
 
