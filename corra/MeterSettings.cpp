@@ -178,20 +178,20 @@ juce::String MeterSettings::getText (int textIndex)
 {
     switch (textIndex)
     {
-        case setting::reference + textIndexOffset:
+        case text::reference:
         {
             const double gain = referenceGain;
             const double level = gain > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (gain)) : -100.0;
             return kit::trimmedDecibelText ((double) (float) level, 1) + "dBFS";
         }
 
-        case setting::integration + textIndexOffset:
+        case text::integration:
             return kit::trimmedDecibelText (integrationMs, 1) + "ms";
 
-        case setting::holdTime + textIndexOffset:
+        case text::holdTime:
             return secondsText (holdTimeMs);
 
-        case setting::returnTime + textIndexOffset:
+        case text::returnTime:
             return secondsText (returnTimeMs);
 
         default:

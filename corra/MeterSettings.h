@@ -22,6 +22,12 @@ constexpr int reference = 0, integration = 1, holdTime = 2, returnTime = 3, over
               overReference = 5, midAttenuation = 6;
 }
 
+// Text indices of the four settings shown as text (getSettingText).
+namespace text
+{
+constexpr int reference = 3, integration = 4, holdTime = 5, returnTime = 6;
+}
+
 // The stereo PPM settings in the store, by setting index: value name, text when missing, value
 // that replaces one not within 0..1. Loaded and saved in setting-index order. The mono PPM
 // edition reads ids 0..5 of this key (kit::readerOf) and never writes it.

@@ -325,8 +325,8 @@ const juce::String VeldCorraAudioProcessor::getParameterName (int parameterIndex
 {
     switch (parameterIndex)
     {
-        case 0:  return "Hold";
-        case 1:  return " LR/MS ";
+        case parameter::hold: return "Hold";
+        case parameter::lrms: return " LR/MS ";
         default: return {};
     }
 }
@@ -335,8 +335,8 @@ float VeldCorraAudioProcessor::getParameter (int parameterIndex)
 {
     switch (parameterIndex)
     {
-        case 0:  return holdParameter;
-        case 1:  return (float) lrmsParameter;
+        case parameter::hold: return holdParameter;
+        case parameter::lrms: return (float) lrmsParameter;
         default: return 0.0f;
     }
 }
@@ -345,7 +345,7 @@ const juce::String VeldCorraAudioProcessor::getParameterText (int parameterIndex
 {
     switch (parameterIndex)
     {
-        case 0:
+        case parameter::hold:
         {
             const float mode = holdMode;
             if (mode == 2.0f)
@@ -353,7 +353,7 @@ const juce::String VeldCorraAudioProcessor::getParameterText (int parameterIndex
             return mode == 1.0f ? "Infinity" : "Off";
         }
 
-        case 1:
+        case parameter::lrms:
             return lrmsMode >= 0.5 ? " MS " : " LR ";
 
         default:
@@ -367,11 +367,11 @@ void VeldCorraAudioProcessor::setParameter (int parameterIndex, float newValue)
     if (! std::isfinite (newValue))
         return;
 
-    if (parameterIndex == 0)
+    if (parameterIndex == parameter::hold)
     {
         applyHoldParameter (newValue);
     }
-    else if (parameterIndex == 1)
+    else if (parameterIndex == parameter::lrms)
     {
         lrmsParameter = (double) newValue;
         lrmsMode = juce::jlimit (-1.0, 2.0, std::trunc ((double) newValue + 0.5));
@@ -414,10 +414,10 @@ void VeldCorraAudioProcessor::setStateInformation (const void* data, int sizeInB
 
     // Restored values take effect as host changes would, so modes and texts agree with them.
     if (const auto hold = values[0].value)
-        setParameter (0, *hold);
+        setParameter (parameter::hold, *hold);
 
     if (const auto lrms = values[1].value)
-        setParameter (1, *lrms);
+        setParameter (parameter::lrms, *lrms);
 }
 
 void VeldCorraAudioProcessor::setSetting (float first, float second, int settingIndex)

@@ -12,6 +12,12 @@
 
 namespace veld::corra
 {
+// Host parameter indices: "Hold" first, then " LR/MS " (the other order from the stereo VU).
+namespace parameter
+{
+constexpr int hold = 0, lrms = 1;
+}
+
 // The per-sample coefficients of one processor, derived from the shared times at that
 // processor's own sample rate (two instances at different rates each meter in their own time).
 struct PpmCoefficients

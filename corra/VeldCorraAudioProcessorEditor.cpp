@@ -240,19 +240,19 @@ void VeldCorraAudioProcessorEditor::updateControls (bool force)
         juce::Rectangle<int> label;
     };
     const TextKnob knobs[] {
-        { *back.referenceKnob, 24.0, 0.1, (float) MeterSettings::reference, 3, back.referenceText, { 24, 67, 44, 20 } },
-        { *back.integrationKnob, 20.0, 0.25, (float) MeterSettings::integration, 4, back.integrationText, { 137, 70, 40, 20 } },
-        { *back.holdTimeKnob, 20.0, 0.25, (float) MeterSettings::holdTime, 5, back.holdTimeText, { 84, 145, 35, 20 } },
-        { *back.returnKnob, 20.0, 0.25, (float) MeterSettings::returnTime, 6, back.returnText, { 196, 145, 35, 20 } },
+        { *back.referenceKnob, 24.0, 0.1, (float) MeterSettings::reference, text::reference, back.referenceText, { 24, 67, 44, 20 } },
+        { *back.integrationKnob, 20.0, 0.25, (float) MeterSettings::integration, text::integration, back.integrationText, { 137, 70, 40, 20 } },
+        { *back.holdTimeKnob, 20.0, 0.25, (float) MeterSettings::holdTime, text::holdTime, back.holdTimeText, { 84, 145, 35, 20 } },
+        { *back.returnKnob, 20.0, 0.25, (float) MeterSettings::returnTime, text::returnTime, back.returnText, { 196, 145, 35, 20 } },
     };
 
     for (const auto& k : knobs)
         if (refreshTextKnob (k.knob, k.maximum, k.fineStep, k.setting * (float) k.maximum, p.getSettingText (k.textIndex), k.shown))
             back.repaint (k.label);
 
-    front.holdSelector->setValue ((double) p.getParameter (0) * 2.0, quiet);
+    front.holdSelector->setValue ((double) p.getParameter (parameter::hold) * 2.0, quiet);
 
-    const bool ms = std::trunc ((double) p.getParameter (1) + 0.5) != 0.0;
+    const bool ms = std::trunc ((double) p.getParameter (parameter::lrms) + 0.5) != 0.0;
     if (ms != front.lrmsButton->getToggleState())
     {
         front.lrmsButton->setToggleState (ms, quiet);
@@ -293,16 +293,16 @@ void VeldCorraAudioProcessorEditor::pushControls()
     // Reference, integration, hold and return time arrive through their command messages.
     set (setting::overReference, scaled (back.overReferenceKnob->getValue(), overReferenceFactor));
     set (setting::overCount, scaled (back.overCountKnob->getValue(), overCountFactor));
-    setParameterForHost (0, (float) (front.holdSelector->getValue() * 0.5));
+    setParameterForHost (parameter::hold, (float) (front.holdSelector->getValue() * 0.5));
     set (setting::midAttenuation, (float) (back.midAttenSelector->getValue() * 0.5));
-    setParameterForHost (1, front.lrmsButton->getToggleState() ? 1.0f : 0.0f);
+    setParameterForHost (parameter::lrms, front.lrmsButton->getToggleState() ? 1.0f : 0.0f);
 
     showFace (front.lrmsButton->getToggleState());
 
-    back.referenceText = p.getSettingText (3);
-    back.integrationText = p.getSettingText (4);
-    back.holdTimeText = p.getSettingText (5);
-    back.returnText = p.getSettingText (6);
+    back.referenceText = p.getSettingText (text::reference);
+    back.integrationText = p.getSettingText (text::integration);
+    back.holdTimeText = p.getSettingText (text::holdTime);
+    back.returnText = p.getSettingText (text::returnTime);
     back.repaint();
 }
 
