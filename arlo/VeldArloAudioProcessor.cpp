@@ -1,6 +1,7 @@
 #include "arlo/VeldArloAudioProcessor.h"
 
 #include "arlo/VeldArloAudioProcessorEditor.h"
+#include "kit/MeterPieces.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>
@@ -16,85 +17,6 @@ const char* const stateTag = "VELDARLOsettings";
 bool isUsableRate (double rate)
 {
     return std::isfinite (rate) && rate > 0.0;
-}
-
-// A non-finite sample is metered as silence, so one bad sample cannot poison the filter
-// recursions for good; absurdly loud ones are limited (+120 dBFS is far off any scale) so that
-// no intermediate value overflows. The audio itself passes untouched.
-inline float meterInput (float x)
-{
-    constexpr float limit = 1.0e6f;
-
-    if (std::abs (x) <= limit)
-        return x;
-
-    return std::isfinite (x) ? std::copysign (limit, x) : 0.0f;
-}
-
-// One ballistic step: the rise filter runs while the drive is above the needle, the fall filter
-// otherwise, and the pair shares one state so the coefficients switch from sample to sample.
-inline float runNeedle (double drive, float needle, kit::CBiquad& rise, kit::CBiquad& fall)
-{
-    const bool rising = drive > needle;
-    auto& used = rising ? rise : fall;
-    auto& other = rising ? fall : rise;
-
-    const double level = used.processSampleDF1 (drive);
-
-    other.x1 = used.x1;
-    other.x2 = used.x2;
-    other.y0 = used.y0;
-    other.y1 = used.y1;
-    other.y2 = used.y2;
-
-    return (float) level;
-}
-
-// Counts consecutive samples at or above the threshold; a count that reached the over count
-// stays until the editor clears it.
-inline void countOver (double& counter, float level, double threshold, double overCountSamples)
-{
-    if (level >= threshold)
-        counter += 1.0;
-    else if (counter < overCountSamples)
-        counter = 0.0;
-}
-
-inline void holdPeak (float needle, float& peak, float& counter, float holdSamples, double decay)
-{
-    if (needle >= peak)
-    {
-        peak = needle;
-        counter = 0.0f;
-    }
-
-    if (counter >= holdSamples)
-        peak = (float) (peak + (0.0 - peak) * decay);
-
-    counter += 1.0f;
-}
-
-double overThreshold (double step, double signalGain)
-{
-    if (step < 0.25)
-        return 2.51188643150958; // 8 dB above the reference level
-    if (step < 0.5)
-        return 0.7071 * signalGain; // -3 dBFS
-    if (step < 0.75)
-        return 0.8912509381337456 * signalGain; // -1 dBFS
-    return signalGain; // 0 dBFS
-}
-
-// A falling value glides from its block-start value towards the current one over the block.
-// A fraction that is not a number (a zero-length block divides by zero in the editor) or a
-// result that overflows shows the current value.
-float interpolate (float current, float blockStart, float x)
-{
-    if (current > blockStart)
-        return current;
-
-    const float value = (1.0f - x) * blockStart + x * current;
-    return std::isfinite (value) ? value : current;
 }
 } // namespace
 
@@ -171,8 +93,6 @@ void VeldArloAudioProcessor::releaseResources()
 
 void VeldArloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const juce::ScopedNoDenormals noDenormals;
-
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
     const int numIn = juce::jmin (getTotalNumInputChannels(), numChannels);
@@ -204,52 +124,20 @@ void VeldArloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         return;
 
     // Settings and parameters are read once per block; a change lands at the next block.
-    const bool midSide = lrmsParameter > 0.5f;
-    const float midAttenuation = MeterSettings::midAttenuation;
-    const float midGain = midAttenuation >= 0.6f ? 0.5f : (midAttenuation >= 0.3f ? 0.708f : 1.0f);
-    const double typeGain = MeterSettings::meterType < 0.5f ? 1.114 : 1.096;
-    const double signalGain = MeterSettings::signalGain;
-    const double threshold = overThreshold (MeterSettings::overReferenceStep, signalGain);
-    const double overCountSamples = MeterSettings::overCountSamples;
+    kit::VuBlock block;
+    block.midSide = lrmsParameter > 0.5f;
+    block.midGain = kit::midGain (MeterSettings::midAttenuation);
+    block.typeGain = MeterSettings::meterType < 0.5f ? 1.114 : 1.096;
+    block.signalGain = MeterSettings::signalGain;
+    block.overThreshold = kit::overThreshold (MeterSettings::overReferenceStep, block.signalGain,
+                                              kit::vuOverAboveReference);
+    block.overCountSamples = MeterSettings::overCountSamples;
+    block.holdSamples = holdSamples;
+    block.holdDecay = holdDecay;
 
-    const float* left = buffer.getReadPointer (0);
-    const float* right = numIn >= 2 ? buffer.getReadPointer (1) : nullptr;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto xL = (float) inputFilterLeft->processSample (meterInput (left[i]));
-        const auto xR = right != nullptr ? (float) inputFilterRight->processSample (meterInput (right[i])) : xL;
-        meterSample (xL, xR, midSide, midGain, typeGain, signalGain, threshold, overCountSamples);
-    }
-}
-
-void VeldArloAudioProcessor::meterSample (float xL, float xR, bool midSide, float midGain, double typeGain,
-                                          double signalGain, double threshold, double overCountSamples)
-{
-    float u = xL;
-    float v = xR;
-
-    if (midSide)
-    {
-        u = (xL + xR) * midGain;
-        v = xL - xR;
-    }
-
-    const float levelU = std::abs (u);
-    const float levelV = std::abs (v);
-
-    // Multiplied left to right in double.
-    const double driveL = (double) levelU * 1.4142136 * typeGain * signalGain * 0.8 * 1.033;
-    const double driveR = (double) levelV * 1.4142136 * typeGain * signalGain * 0.8 * 1.033;
-
-    needleLeft = runNeedle (driveL, needleLeft, *riseFilterLeft, *fallFilterLeft);
-    needleRight = runNeedle (driveR, needleRight, *riseFilterRight, *fallFilterRight);
-
-    countOver (overCounterLeft, (float) (levelU * signalGain), threshold, overCountSamples);
-    countOver (overCounterRight, (float) (levelV * signalGain), threshold, overCountSamples);
-
-    holdPeak (needleLeft, peakHoldLeft, holdCounterLeft, holdSamples, holdDecay);
-    holdPeak (needleRight, peakHoldRight, holdCounterRight, holdSamples, holdDecay);
+    // One input channel: only the left high-pass runs, and its result meters both needles.
+    kit::runVuStereo (block, left().meter(), right().meter(), buffer.getReadPointer (0),
+                      numIn >= 2 ? buffer.getReadPointer (1) : nullptr, n, meterPath);
 }
 
 bool VeldArloAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -438,75 +326,81 @@ void VeldArloAudioProcessor::tuneBallistics()
     const double fallQ = typeA ? 0.68 : 0.8972;
     const double fallFrequency = (typeA ? 536.0 : 469.0) / t;
 
-    riseFilterLeft->setQ (riseQ);
-    riseFilterLeft->setFrequency (riseFrequency);
-    fallFilterLeft->setQ (fallQ);
-    fallFilterLeft->setFrequency (fallFrequency);
-    riseFilterRight->setQ (riseQ);
-    riseFilterRight->setFrequency (riseFrequency);
-    fallFilterRight->setQ (fallQ);
-    fallFilterRight->setFrequency (fallFrequency);
+    // Q before frequency; rise then fall, left then right.
+    for (const Side& side : { left(), right() })
+    {
+        side.rise.setQ (riseQ);
+        side.rise.setFrequency (riseFrequency);
+        side.fall.setQ (fallQ);
+        side.fall.setFrequency (fallFrequency);
+    }
 }
 
-float VeldArloAudioProcessor::needleDisplayLeft (float x)
+VeldArloAudioProcessor::Side VeldArloAudioProcessor::left()
 {
-    displayNeedleLeft = interpolate (needleLeft, blockStartNeedleLeft, x);
-    return displayNeedleLeft;
+    return { needleLeft, blockStartNeedleLeft, displayNeedleLeft, peakHoldLeft, holdCounterLeft,
+             blockStartHoldLeft, displayHoldLeft, infiniteHoldLeft, overCounterLeft,
+             *inputFilterLeft, *riseFilterLeft, *fallFilterLeft, false };
 }
 
-float VeldArloAudioProcessor::needleDisplayRight (float x)
+VeldArloAudioProcessor::Side VeldArloAudioProcessor::right()
 {
-    displayNeedleRight = interpolate (needleRight, blockStartNeedleRight, x);
-    return displayNeedleRight;
+    return { needleRight, blockStartNeedleRight, displayNeedleRight, peakHoldRight, holdCounterRight,
+             blockStartHoldRight, displayHoldRight, infiniteHoldRight, overCounterRight,
+             *inputFilterRight, *riseFilterRight, *fallFilterRight, true };
 }
 
-float VeldArloAudioProcessor::holdDisplayLeft (float x)
+float VeldArloAudioProcessor::needleDisplay (const Side& side, float x)
 {
-    displayHoldLeft = interpolate (peakHoldLeft, blockStartHoldLeft, x);
+    side.displayNeedle = kit::interpolate (side.needle, side.blockStartNeedle, x);
+    return side.displayNeedle;
+}
+
+float VeldArloAudioProcessor::holdDisplay (const Side& side, float x)
+{
+    side.displayHold = kit::interpolate (side.peakHold, side.blockStartHold, x);
 
     if (holdMode == 1.0f)
     {
-        if (displayHoldLeft > infiniteHoldLeft)
-            infiniteHoldLeft = (double) displayHoldLeft;
+        // Deliberately the right side only: a right infinite hold outside (-0.05, 3), as after
+        // an overload, restarts from the display hold; the left one keeps its maximum.
+        if (side.isRight && ! (side.infiniteHold > -0.05 && side.infiniteHold < 3.0))
+            side.infiniteHold = -0.05;
+
+        if (side.displayHold > side.infiniteHold)
+            side.infiniteHold = (double) side.displayHold;
         else
-            displayHoldLeft = (float) infiniteHoldLeft;
+            side.displayHold = (float) side.infiniteHold;
     }
 
-    return displayHoldLeft;
+    return side.displayHold;
 }
 
-float VeldArloAudioProcessor::holdDisplayRight (float x)
+void VeldArloAudioProcessor::resetHold (const Side& side, float x)
 {
-    displayHoldRight = interpolate (peakHoldRight, blockStartHoldRight, x);
+    // A hold that a parameter change reset (-0.05) stays reset.
+    if (side.infiniteHold != -0.05)
+        side.infiniteHold = (double) needleDisplay (side, x);
 
-    if (holdMode == 1.0f)
-    {
-        if (! (infiniteHoldRight > -0.05 && infiniteHoldRight < 3.0))
-            infiniteHoldRight = -0.05;
+    side.holdCounter = 0.0f;
+    side.peakHold = (float) side.infiniteHold;
 
-        if (displayHoldRight > infiniteHoldRight)
-            infiniteHoldRight = (double) displayHoldRight;
-        else
-            displayHoldRight = (float) infiniteHoldRight;
-    }
-
-    return displayHoldRight;
+    // The display blends from the block-start hold during this block: it restarts with the hold,
+    // or the kept maximum would land between the old peak and the needle.
+    side.blockStartHold = side.peakHold;
 }
+
+float VeldArloAudioProcessor::needleDisplayLeft (float x) { return needleDisplay (left(), x); }
+float VeldArloAudioProcessor::needleDisplayRight (float x) { return needleDisplay (right(), x); }
+float VeldArloAudioProcessor::holdDisplayLeft (float x) { return holdDisplay (left(), x); }
+float VeldArloAudioProcessor::holdDisplayRight (float x) { return holdDisplay (right(), x); }
 
 void VeldArloAudioProcessor::resetHold (float x)
 {
     if (holdMode != 1.0f)
         return;
 
-    if (infiniteHoldRight != -0.05)
-        infiniteHoldRight = (double) needleDisplayRight (x);
-
-    if (infiniteHoldLeft != -0.05)
-        infiniteHoldLeft = (double) needleDisplayLeft (x);
-
-    holdCounterLeft = 0.0f;
-    holdCounterRight = 0.0f;
-    peakHoldLeft = (float) infiniteHoldLeft;
-    peakHoldRight = (float) infiniteHoldRight;
+    resetHold (right(), x);
+    resetHold (left(), x);
 }
 } // namespace veld::arlo

@@ -3,6 +3,7 @@
 #include "arlo/MeterSettings.h"
 #include "kit/Relaxed.h"
 #include "kit/CBiquad.h"
+#include "kit/VuKernel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -86,7 +87,8 @@ public:
     float holdDisplayLeft (float x);
     float holdDisplayRight (float x);
 
-    // A click on a meter: in hold mode Infinity the held maximum restarts from the needle.
+    // A click on a meter: in hold mode Infinity the held maximum restarts from the needle (the
+    // block-start holds with it, so the display shows the new maximum at once).
     void resetHold (float x);
 
     // Meter state.
@@ -112,11 +114,39 @@ public:
     float holdSamples = 0.0f;
     float appliedMeterType = 0.0f; // the meter type the editor last applied to the ballistics
 
+    // Which copy of the meter loop processBlock runs; tests and benchmarks force one.
+    kit::KernelPath meterPath = kit::KernelPath::automatic;
+
 private:
+    // One needle's fields: left (first input or mid) or right (second input or side).
+    struct Side
+    {
+        float& needle;
+        float& blockStartNeedle;
+        float& displayNeedle;
+        float& peakHold;
+        float& holdCounter;
+        float& blockStartHold;
+        float& displayHold;
+        Relaxed<double>& infiniteHold;
+        double& overCounter;
+        kit::CBiquad& input;
+        kit::CBiquad& rise;
+        kit::CBiquad& fall;
+        bool isRight;
+
+        kit::VuChannel meter() const { return { needle, peakHold, holdCounter, overCounter, input, rise, fall }; }
+    };
+
+    Side left();
+    Side right();
+
+    float needleDisplay (const Side& side, float x);
+    float holdDisplay (const Side& side, float x);
+    void resetHold (const Side& side, float x);
+
     void tuneBallistics();
     void applyHoldParameter (float value);
-    void meterSample (float left, float right, bool midSide, float midGain, double typeGain,
-                      double signalGain, double overThreshold, double overCountSamples);
 
     double preparedRate = 44100.0; // the last usable rate the host gave
 

@@ -500,6 +500,27 @@ TEST_F (ProcessorTest, InfinityHoldKeepsTheMaximumUntilAClick)
     EXPECT_EQ (p->peakHoldLeft, 0.3f);
 }
 
+TEST_F (ProcessorTest, InfinityClickKeepsTheNeedleWhateverTheFractionOfTheBlock)
+{
+    // A kept maximum of 2.0, the needle steady at 1.0: a click at any point of the block keeps
+    // 1.0 on both sides (blending from the old block-start hold would keep 1.7 at 0.3).
+    for (const float x : { 0.0f, 0.3f, 0.99f })
+    {
+        auto p = preparedProcessor();
+        p->setParameter (1, 0.5f);
+        p->needleLeft = p->blockStartNeedleLeft = p->needleRight = p->blockStartNeedleRight = 1.0f;
+        p->peakHoldLeft = p->blockStartHoldLeft = p->peakHoldRight = p->blockStartHoldRight = 2.0f;
+        p->infiniteHoldLeft = 2.0;
+        p->infiniteHoldRight = 2.0;
+
+        p->resetHold (x);
+        EXPECT_EQ (p->holdDisplayLeft (x), 1.0f) << x;
+        EXPECT_EQ (p->holdDisplayRight (x), 1.0f) << x;
+        EXPECT_EQ (p->infiniteHoldLeft, 1.0) << x;
+        EXPECT_EQ (p->infiniteHoldRight, 1.0) << x;
+    }
+}
+
 TEST_F (ProcessorTest, InfinityRightHoldRestartsAfterAnOverload)
 {
     auto p = preparedProcessor();
