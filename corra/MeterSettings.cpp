@@ -1,5 +1,7 @@
 #include "corra/MeterSettings.h"
 
+#include "kit/MeterPieces.h"
+
 #include <cmath>
 
 namespace veld::corra
@@ -154,7 +156,7 @@ double MeterSettings::meaning (int settingIndex)
         case setting::returnTime:     return returnTimeMs;
         case setting::overCount:      return overCountSamples;
         case setting::overReference:  return overReferenceStep;
-        case setting::midAttenuation: return (double) midGain (midAttenuation);
+        case setting::midAttenuation: return (double) kit::midGain ((float) midAttenuation); // the factor metered
         default:                      return 0.0;
     }
 }
@@ -197,11 +199,6 @@ juce::String MeterSettings::getText (int textIndex)
         default:
             return {};
     }
-}
-
-float MeterSettings::midGain (double m) noexcept
-{
-    return m >= 0.6 ? 0.5f : (m >= 0.3 ? 0.708f : 1.0f);
 }
 
 void MeterSettings::resetForTesting()

@@ -104,9 +104,6 @@ struct MeterSettings
     // 6 (return time); empty for any other index.
     static juce::String getText (int textIndex);
 
-    // The factor on the mid signal in mid/side mode for a mid attenuation value.
-    static float midGain (double midAttenuationValue) noexcept;
-
     // For tests only: back to the process-start state (all zero, not loaded).
     static void resetForTesting();
 };

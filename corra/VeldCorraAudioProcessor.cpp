@@ -1,10 +1,10 @@
 #include "corra/VeldCorraAudioProcessor.h"
 
 #include "corra/VeldCorraAudioProcessorEditor.h"
+#include "kit/MeterPieces.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>
-#include <limits>
 #include <mutex>
 
 namespace veld::corra
@@ -25,85 +25,11 @@ float holdModeOf (float value)
     return (float) juce::jlimit (-1.0, 3.0, std::trunc ((double) value * 2.0 + 0.5));
 }
 
-// A non-finite sample is metered as silence, so one bad sample cannot poison the high-pass for
-// good; absurdly loud ones are limited (+120 dBFS is far off any scale) so that no level step
-// overflows. The audio itself passes untouched.
-inline float meterInput (float x)
-{
-    constexpr float limit = 1.0e6f;
-
-    if (std::abs (x) <= limit)
-        return x;
-
-    return std::isfinite (x) ? std::copysign (limit, x) : 0.0f;
-}
-
-double overThreshold (double step, double signalGain)
-{
-    if (step < 0.25)
-        return 2.5556419010641385; // 8.15 dB above the reference level (the level carries signalGain)
-    if (step < 0.5)
-        return signalGain * 0.7071; // -3 dBFS
-    if (step < 0.75)
-        return signalGain * 0.8912509381337456; // -1 dBFS
-    return signalGain; // 0 dBFS
-}
-
-// Counts consecutive samples at or above the threshold; a count that reached the over count
-// stays (and goes on counting) until the editor clears it.
-inline void countOver (double& counter, float level, double threshold, double overCountSamples)
-{
-    if ((double) level >= threshold)
-        counter += 1.0;
-    else if (counter < overCountSamples)
-        counter = 0.0;
-}
-
-// Double precision throughout; the flush sends values below about 1e-30 to 0.
-inline double flushed (double x)
-{
-    return (x + 1e-14) - 1e-14;
-}
-
-inline void runNeedle (double& needle, float level, const PpmCoefficients& c)
-{
-    const double d = (double) level;
-    needle += (d - needle) * (d > needle ? c.attack : c.release);
-    needle = flushed (needle);
-}
-
-// The hold rises with the needle, holds for holdSamples after its last rise, then falls with the
-// return coefficient. The counter stops at its maximum, so a long silence never overflows it.
-inline void holdPeak (double needle, double& hold, std::int32_t& counter, const PpmCoefficients& c)
-{
-    if (needle > hold)
-    {
-        hold = needle;
-        counter = 0;
-    }
-
-    if ((double) counter >= c.holdSamples)
-        hold += (0.0 - hold) * c.release;
-
-    if (counter < std::numeric_limits<std::int32_t>::max())
-        ++counter;
-}
-
-// A falling value glides from its block-start value towards the current one: the first product
-// in single precision, the second in double, the sum rounded to float. A result that is not
-// finite shows the current value.
-float interpolate (double current, float blockStart, float f)
-{
-    if (current > (double) blockStart)
-        return (float) current;
-
-    const auto value = (float) ((double) ((1.0f - f) * blockStart) + (double) f * current);
-    return std::isfinite (value) ? value : (float) current;
-}
-
+// A hold's display value: glides as a needle does; in hold mode Infinity the highest one shown
+// is kept until a reset.
 float holdDisplay (double peak, float blockStart, float f, float mode, double& kept)
 {
-    float shown = interpolate (peak, blockStart, f);
+    float shown = kit::interpolate (peak, blockStart, f);
 
     if (mode == 1.0f)
     {
@@ -116,28 +42,7 @@ float holdDisplay (double peak, float blockStart, float f, float mode, double& k
     return shown;
 }
 
-void resetIfNotFinite (double& value)
-{
-    if (! std::isfinite (value))
-        value = 0.0;
-}
-
-void resetIfNotFinite (kit::CBiquad& filter)
-{
-    if (! (std::isfinite (filter.x1) && std::isfinite (filter.x2) && std::isfinite (filter.y0)
-           && std::isfinite (filter.y1) && std::isfinite (filter.y2)))
-        filter.reset();
-}
 } // namespace
-
-PpmCoefficients PpmCoefficients::derive (double integrationMs, double returnTimeMs, double holdTimeMs, double rate)
-{
-    PpmCoefficients c;
-    c.attack = integrationMs > 0.05 ? 1.0 - std::pow (0.01, 1.0 / (integrationMs * rate * 0.001)) : 1.0;
-    c.release = 1.0 - std::pow (0.0625, 1.0 / (returnTimeMs * rate * 0.001));
-    c.holdSamples = holdTimeMs * 0.001 * rate;
-    return c;
-}
 
 VeldCorraAudioProcessor::VeldCorraAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -195,14 +100,12 @@ void VeldCorraAudioProcessor::releaseResources()
 void VeldCorraAudioProcessor::updateCoefficients()
 {
     coefficientsGeneration = MeterSettings::generation.load (std::memory_order_acquire);
-    coefficientsInUse = PpmCoefficients::derive (MeterSettings::integrationMs, MeterSettings::returnTimeMs,
+    coefficientsInUse = kit::PpmCoefficients::derive (MeterSettings::integrationMs, MeterSettings::returnTimeMs,
                                                  MeterSettings::holdTimeMs, currentSampleRate);
 }
 
 void VeldCorraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const juce::ScopedNoDenormals noDenormals;
-
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
     const int numIn = juce::jmin (getTotalNumInputChannels(), numChannels);
@@ -239,48 +142,18 @@ void VeldCorraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     blockStartHoldRight = (float) peakHoldRight;
 
     // Settings and parameters are read once per block; a change lands at the next block.
-    const bool midSide = lrmsParameter > 0.5;
-    const float midGain = MeterSettings::midGain (MeterSettings::midAttenuation);
-    const double signalGain = MeterSettings::signalGain;
-    const double threshold = overThreshold (MeterSettings::overReferenceStep, signalGain);
-    const double overCountSamples = MeterSettings::overCountSamples;
-    const auto c = coefficientsInUse;
+    kit::PpmBlock block;
+    block.midSide = lrmsParameter > 0.5;
+    block.midGain = kit::midGain ((float) MeterSettings::midAttenuation);
+    block.signalGain = MeterSettings::signalGain;
+    block.overThreshold = kit::overThreshold (MeterSettings::overReferenceStep, block.signalGain, kit::ppmOverAboveReference);
+    block.overCountSamples = MeterSettings::overCountSamples;
+    block.coefficients = coefficientsInUse;
 
-    const float* left = buffer.getReadPointer (0);
-    const float* right = numIn >= 2 ? buffer.getReadPointer (1) : nullptr;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto l = (float) inputFilterLeft->processSample (meterInput (left[i]));
-        const auto r = right != nullptr ? (float) inputFilterRight->processSample (meterInput (right[i])) : l;
-
-        float a = l, b = r;
-        if (midSide)
-        {
-            a = (l + r) * midGain;
-            b = l - r;
-        }
-
-        const auto levelL = (float) ((double) std::abs (a) * signalGain);
-        const auto levelR = (float) ((double) std::abs (b) * signalGain);
-
-        countOver (overCounterLeft, levelL, threshold, overCountSamples);
-        countOver (overCounterRight, levelR, threshold, overCountSamples);
-
-        runNeedle (needleLeft, levelL, c);
-        runNeedle (needleRight, levelR, c);
-
-        holdPeak (needleLeft, peakHoldLeft, holdCounterLeft, c);
-        holdPeak (needleRight, peakHoldRight, holdCounterRight, c);
-        peakHoldLeft = flushed (peakHoldLeft);
-        peakHoldRight = flushed (peakHoldRight);
-    }
-
-    // Nothing that is not a number outlives its block.
-    for (double* v : { &needleLeft, &needleRight, &peakHoldLeft, &peakHoldRight, &overCounterLeft, &overCounterRight })
-        resetIfNotFinite (*v);
-    resetIfNotFinite (*inputFilterLeft);
-    resetIfNotFinite (*inputFilterRight);
+    // The kernel meters the block and leaves nothing that is not finite in the fields it stores.
+    kit::runPpmStereo (block, { needleLeft, peakHoldLeft, holdCounterLeft, overCounterLeft, *inputFilterLeft },
+                       { needleRight, peakHoldRight, holdCounterRight, overCounterRight, *inputFilterRight },
+                       buffer.getReadPointer (0), numIn >= 2 ? buffer.getReadPointer (1) : nullptr, n, meterPath);
 }
 
 bool VeldCorraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -450,13 +323,13 @@ void VeldCorraAudioProcessor::loadSettings()
 
 float VeldCorraAudioProcessor::needleDisplayLeft (float f)
 {
-    displayNeedleLeft = interpolate (needleLeft, blockStartNeedleLeft, f);
+    displayNeedleLeft = kit::interpolate (needleLeft, blockStartNeedleLeft, f);
     return displayNeedleLeft;
 }
 
 float VeldCorraAudioProcessor::needleDisplayRight (float f)
 {
-    displayNeedleRight = interpolate (needleRight, blockStartNeedleRight, f);
+    displayNeedleRight = kit::interpolate (needleRight, blockStartNeedleRight, f);
     return displayNeedleRight;
 }
 

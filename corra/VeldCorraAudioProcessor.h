@@ -2,6 +2,7 @@
 
 #include "corra/MeterSettings.h"
 #include "kit/CBiquad.h"
+#include "kit/PpmKernel.h"
 #include "kit/Relaxed.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,19 +18,6 @@ namespace parameter
 {
 constexpr int hold = 0, lrms = 1;
 }
-
-// The per-sample coefficients of one processor, derived from the shared times at that
-// processor's own sample rate (two instances at different rates each meter in their own time).
-struct PpmCoefficients
-{
-    double attack = 1.0;      // rising needle: a step followed to within 1 % after integrationMs
-    double release = 0.0;     // falling needle and falling hold: down by a factor 16 in returnTimeMs
-    double holdSamples = 0.0; // the hold time in samples
-
-    // attack 1 - 0.01^(1 / (integrationMs * rate * 0.001)) when integrationMs > 0.05, else 1;
-    // release 1 - 0.0625^(1 / (returnTimeMs * rate * 0.001)); holdSamples holdTimeMs * 0.001 * rate.
-    static PpmCoefficients derive (double integrationMs, double returnTimeMs, double holdTimeMs, double rate);
-};
 
 // The stereo PPM's processor: passes the audio through and drives two PPM needles (left and
 // right, or mid and side) with one-pole attack and return ballistics, each with a peak hold and
@@ -114,8 +102,9 @@ public:
     // Applies a hold reset that setParameter asked for, if any. Under the callback lock.
     void applyRequestedHoldReset();
 
-    // The coefficients this processor meters with (updated at block start and by prepare).
-    const PpmCoefficients& coefficients() const noexcept { return coefficientsInUse; }
+    // The coefficients this processor meters with, derived from the shared times at its own
+    // rate: by prepare, and at block start after a time changed.
+    const kit::PpmCoefficients& coefficients() const noexcept { return coefficientsInUse; }
 
     // Host parameters.
     Relaxed<double> lrmsParameter { 0.0 }; // mid/side when above 0.5
@@ -138,11 +127,14 @@ public:
     double blockTime = 0.0;     // seconds, from the framework's millisecond counter
     double blockDuration = 0.0; // seconds
 
+    // Which copy of the kernel's loop meters the blocks; tests force each one.
+    kit::KernelPath meterPath = kit::KernelPath::automatic;
+
 private:
     void applyHoldParameter (float value);
     void updateCoefficients();
 
-    PpmCoefficients coefficientsInUse;
+    kit::PpmCoefficients coefficientsInUse;
     std::uint32_t coefficientsGeneration = 0;
     std::atomic<bool> holdResetRequested { false };
 

@@ -2,6 +2,7 @@
 // store's texts, the once-per-process load and what a save writes.
 #include "CorraHarness.h"
 
+#include "kit/MeterPieces.h"
 #include "platform/WindowsRegistry.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST_F (SettingsTest, CountsStepsAndFactorsAtTheirThresholds)
         MeterSettings::set (c.setting, c.value);
         const double derived = c.setting == setting::overCount       ? (double) MeterSettings::overCountSamples
                              : c.setting == setting::overReference   ? (double) MeterSettings::overReferenceStep
-                                                                      : (double) MeterSettings::midGain (MeterSettings::midAttenuation);
+                                                                      : (double) veld::kit::midGain ((float) MeterSettings::midAttenuation);
         EXPECT_EQ (derived, c.derived) << c.setting << " " << c.value;
         EXPECT_EQ (MeterSettings::get (c.setting), c.value);
     }
