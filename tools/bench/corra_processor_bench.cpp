@@ -79,9 +79,9 @@ void corraMusic (benchmark::State& state, bool midSide)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-void corraSilenceAfterLoud (benchmark::State& state)
+void corraSilenceAfterLoud (benchmark::State& state, bool midSide)
 {
-    auto p = prepared (false);
+    auto p = prepared (midSide);
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
 
@@ -109,4 +109,5 @@ void corraSilenceAfterLoud (benchmark::State& state)
 // Items are stereo samples; the time per item is the cost of one stereo sample.
 BENCHMARK_CAPTURE (corraMusic, CorraMusicLR, false);
 BENCHMARK_CAPTURE (corraMusic, CorraMusicMS, true);
-BENCHMARK (corraSilenceAfterLoud)->Name ("processSilenceAfterLoud/CorraLR");
+BENCHMARK_CAPTURE (corraSilenceAfterLoud, CorraLR, false);
+BENCHMARK_CAPTURE (corraSilenceAfterLoud, CorraMS, true);
