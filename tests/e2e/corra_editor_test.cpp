@@ -315,12 +315,16 @@ TEST_F (CorraOnScreen, TwoInstancesAtTwoRatesShareTheSettingsAndKeepTheirOwnTimi
     ASSERT_FALSE (run.editorArea (2).isEmpty()) << run.output;
     EXPECT_TRUE (run.printed ("instance rates: 44100 96000 Hz")) << run.output;
 
+    // The two editors tick on their own (30 ms, 0.7 dB of fall, apart at most), and the shot lands
+    // within a few ticks; a return time taken at the other instance's rate would put the needles
+    // 4 to 8 dB (15 to 30 degrees) apart.
     const auto falling1 = editor (run, "1-falling.png", 1), falling2 = editor (run, "1-falling.png", 2);
     for (int meter = 0; meter < 2; ++meter)
     {
         const double a1 = needleAngle (falling1, meter, 0), a2 = needleAngle (falling2, meter, 0);
-        EXPECT_NEAR (a1, a2, 1.5) << meter;
-        EXPECT_NEAR (a1, angleOfDb (-24.08 * 0.3), 6.0) << meter; // the shot lands within a few ticks
+        EXPECT_NEAR (a1, a2, 4.0) << meter;
+        EXPECT_NEAR (a1, angleOfDb (-24.08 * 0.3), 8.0) << meter;
+        EXPECT_NEAR (a2, angleOfDb (-24.08 * 0.3), 8.0) << meter;
     }
 
     // The reference turned in the first window moves the second window's knob and label.
