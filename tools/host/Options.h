@@ -29,6 +29,8 @@ struct Options
     // The editor command: its step script, and how many instances of the plug-in it hosts.
     juce::String script;                       // --script TEXT, --script-file FILE
     int instances = 1;                         // --instances N
+    // Each instance's own sample rate (the last one given serves the rest); empty: --rate for all.
+    std::vector<double> instanceRates;         // --instance-rates HZ,HZ,...
 };
 
 // Fills `options` from the arguments after the program name; returns an error text or empty.
