@@ -2,6 +2,7 @@
 
 #include "arlo/MeterSettings.h"
 #include "arlo/VeldArloAudioProcessor.h"
+#include "kit/DisplayFraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +43,6 @@ bool refreshFineStepKnob (juce::Slider& knob, double maximum, double value, cons
     shownText = text;
     return true;
 }
-
-// Interpolation fractions beyond this change nothing visible (the needle is parked long before)
-// and keep every float product of the display operations finite.
-constexpr double maximumFraction = 1.0e9;
 
 bool takeOver (double& overCounter)
 {
@@ -141,13 +138,7 @@ void VeldArloAudioProcessorEditor::handleCommandMessage (int commandId)
 
 double VeldArloAudioProcessorEditor::interpolationFraction (double now, double blockTime, double blockDuration)
 {
-    if (! (blockDuration > 0.0) || ! std::isfinite (blockDuration))
-        return 1.0;
-
-    const double k = (now - blockTime) / blockDuration;
-    if (! (k >= 0.0))
-        return 0.0;
-    return std::min (k, maximumFraction);
+    return kit::displayFraction (now, blockTime, blockDuration);
 }
 
 void VeldArloAudioProcessorEditor::timerCallback()

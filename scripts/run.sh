@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs the main job: installs the VST2 files into
-# the build folder, shows what a host sees of "Veld Arlo", plays a tone through both plug-in files,
-# prints the stereo VU meter's readings over time, and opens the plug-in's editor on a virtual
-# display while a tone plays, clicking through it and saving pictures of its window to screenshots/;
-# then shows the mono VU meter "Veld ArloM" taking up the settings Veld Arlo saved, also while both
-# run in two host processes at once.
+# the build folder and, for "Veld Arlo" and then "Veld Corra", shows what a host sees, plays a tone
+# through both plug-in files, prints the meter's readings over time, and opens the plug-in's editor
+# on a virtual display while a tone plays, clicking through it and saving pictures of its window
+# to screenshots/; after Veld Arlo's editor it shows the mono VU meter "Veld ArloM" taking up the
+# settings Veld Arlo saved, also while both run in two host processes at once.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -111,3 +111,65 @@ wait "$arlo_host"
 
 section "Screenshots"
 ls -1 "$shots"/arlo-*.png "$shots"/arlom-*.png
+
+# Veld Corra, the stereo PPM, beside Veld Arlo: the same steps with its own files and editor.
+corra_vst2="$VELD_VST2_INSTALL_DIR/Veld Corra_x64.so"
+corra_aax="$build/formats/AAX/Veld Corra_x64.aaxplugin"
+
+section "What a host sees of Veld Corra's VST2 file"
+"$host" info "$corra_vst2"
+
+section "A 1 kHz tone at -12 dBFS through both Veld Corra files"
+"$host" play "$corra_vst2" --rate 48000 --seconds 2
+echo
+"$host" play "$corra_aax" --rate 48000 --seconds 2
+
+section "The stereo PPM meter's readings over time (a sine peaking at -12 dBFS reads about 1.0)"
+"$build/tools/corra_demo/veld_corra_demo"
+
+section "The Veld Corra editor while a tone plays (virtual display; screenshots in screenshots/)"
+rm -f "$shots"/corra-*.png
+cat >"$steps" <<STEPS
+# A 1 kHz sine peaking at -12 dBFS, the default reference level: both needles at mark 4.
+open
+wait 1500
+snap 1 $shots/corra-1-meter-face.png
+# A 150 ms full-scale (0 dBFS) square burst, 12 dB over the reference: the over LEDs latch.
+wave square
+level 0
+wait 150
+wave sine
+level -12
+wait 1200
+snap 1 $shots/corra-2-over-leds-latched.png
+# Hold On, then another burst: red hold marks stay at mark 7 for the hold time (1 s).
+click 505 154
+wait 100
+wave square
+level 0
+wait 150
+wave sine
+level -12
+wait 400
+snap 1 $shots/corra-3-hold-marks.png
+# A click on a meter turns the latched LEDs off and restarts the holds; the LR/MS switch shows
+# mid (the sum, 3 dB down) and side (none).
+click 60 40
+click 50 154
+wait 1200
+snap 1 $shots/corra-4-mid-side.png
+# The flip strip shows the settings face; the mid attenuation switched to -6 dB.
+click 272 150
+wait 300
+click 265 67
+wait 300
+snap 1 $shots/corra-5-settings-face.png
+# Back on the meter face the mid of the two equal channels now reads 0 dB: mark 4.
+click 345 130
+wait 1200
+snap 1 $shots/corra-6-mid-at-6db.png
+STEPS
+"$root/scripts/with-display.sh" "$host" editor "$corra_vst2" --rate 48000 --block 512 --script-file "$steps"
+
+section "Veld Corra screenshots"
+ls -1 "$shots"/corra-*.png

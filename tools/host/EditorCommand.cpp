@@ -490,6 +490,13 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
                                      : "tone " + juce::String (o.toneHz) + " Hz at " + juce::String (o.toneDb) + " dBFS ("
                                            + (o.squareWave ? "square" : "sine") + ")")
         << "\n";
+    if (! o.instanceRates.empty() && file.getNumSamples() == 0)
+    {
+        out << "instance rates:";
+        for (int i = 0; i < o.instances; ++i)
+            out << " " << o.instanceRates[(size_t) juce::jmin (i, (int) o.instanceRates.size() - 1)];
+        out << " Hz, blocks of the same duration\n";
+    }
 #if defined(__SANITIZE_ADDRESS__)
     out << "sanitizers: address\n";
 #endif
@@ -499,7 +506,9 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
     int opened = 0;
     {
         EditorSession session (plugins, out);
-        RealtimeAudio audio (plugins, rate, o.blockSize, o.toneHz, o.toneDb, o.squareWave, std::move (file));
+        // A WAV file plays at its own rate in every instance.
+        auto rates = o.instanceRates.empty() || file.getNumSamples() > 0 ? std::vector<double> { rate } : o.instanceRates;
+        RealtimeAudio audio (plugins, rates, o.blockSize, o.toneHz, o.toneDb, o.squareWave, std::move (file));
         session.setAudio (audio);
         audio.start();
 

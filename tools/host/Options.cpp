@@ -38,6 +38,7 @@ juce::String usage()
             "  --out FILE          write what the plug-in put out as a WAV file\n"
             "  --wave sine|square  tone wave form (default sine)\n"
             "  --instances N       editor: host N instances of the plug-in, 1 to 4 (default 1)\n"
+            "  --instance-rates R,R editor: each instance's own sample rate (the last serves the rest)\n"
             "  --also FILE         editor: host one more instance, of another plug-in file, in the same\n"
             "                      process; numbered after the first file's instances (repeatable, 4 in all)\n"
             "  --script TEXT       editor: the steps to run, separated by ';' or new lines\n"
@@ -109,6 +110,16 @@ juce::String parseOptions (const juce::StringArray& args, Options& o)
         else if (option == "--instances" && parseNumber (value, number) && number >= 1.0 && number <= 4.0
                  && number == std::floor (number))
             o.instances = (int) number;
+        else if (option == "--instance-rates")
+        {
+            o.instanceRates.clear();
+            for (const auto& item : juce::StringArray::fromTokens (value, ",", ""))
+            {
+                if (! parseNumber (item, number) || number < 8000.0 || number > 384000.0)
+                    return "--instance-rates wants sample rates separated by commas, for example 44100,96000";
+                o.instanceRates.push_back (number);
+            }
+        }
         else if (option == "--also")
             o.also.push_back (juce::File::getCurrentWorkingDirectory().getChildFile (value));
         else if (option == "--script")

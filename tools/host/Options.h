@@ -29,6 +29,8 @@ struct Options
     // The editor command: its step script, and how many instances of the plug-in it hosts.
     juce::String script;                       // --script TEXT, --script-file FILE
     int instances = 1;                         // --instances N
+    // Each instance's own sample rate (the last one given serves the rest); empty: --rate for all.
+    std::vector<double> instanceRates;         // --instance-rates HZ,HZ,...
     std::vector<juce::File> also;              // --also FILE: one more instance, of another file
 };
 

@@ -2,21 +2,25 @@
 
 namespace veld::host
 {
-RealtimeAudio::RealtimeAudio (std::vector<HostedPlugin*> instances, double sampleRate, int blockSize, double hz,
-                              double toneDb, bool squareWave, juce::AudioBuffer<float> source)
-    : juce::Thread ("veld_host audio"), plugins (std::move (instances)), rate (sampleRate), block (blockSize),
+RealtimeAudio::RealtimeAudio (std::vector<HostedPlugin*> instances, std::vector<double> sampleRates, int blockSize,
+                              double hz, double toneDb, bool squareWave, juce::AudioBuffer<float> source)
+    : juce::Thread ("veld_host audio"), plugins (std::move (instances)), rate (sampleRates.at (0)), block (blockSize),
       toneHz (hz), file (std::move (source)), gain (juce::Decibels::decibelsToGain ((float) toneDb)), square (squareWave)
 {
-    for (auto* plugin : plugins)
-        buffers.emplace_back (juce::jmax (1, plugin->numInputs(), plugin->numOutputs()), block);
+    for (size_t i = 0; i < plugins.size(); ++i)
+    {
+        rates.push_back (sampleRates[juce::jmin (i, sampleRates.size() - 1)]);
+        blocks.push_back (juce::jmax (1, juce::roundToInt (block * rates.back() / rate)));
+        buffers.emplace_back (juce::jmax (1, plugins[i]->numInputs(), plugins[i]->numOutputs()), blocks.back());
+    }
 }
 
 RealtimeAudio::~RealtimeAudio() { stop(); }
 
 void RealtimeAudio::start()
 {
-    for (auto* plugin : plugins)
-        plugin->prepare (rate, block);
+    for (size_t i = 0; i < plugins.size(); ++i)
+        plugins[i]->prepare (rates[i], blocks[i]);
     startThread (juce::Thread::Priority::highest);
 }
 
@@ -35,7 +39,7 @@ bool RealtimeAudio::queueParameter (int instance, int index, float value)
     return true;
 }
 
-RealtimeAudio::Figures RealtimeAudio::figures() const { return { blocks.load(), late.load(), longestMs.load() }; }
+RealtimeAudio::Figures RealtimeAudio::figures() const { return { blockCount.load(), late.load(), longestMs.load() }; }
 
 void RealtimeAudio::applyQueuedParameters()
 {
@@ -48,7 +52,7 @@ void RealtimeAudio::applyQueuedParameters()
                                                                                  queued[scope.startIndex2 + i].value);
 }
 
-void RealtimeAudio::fill (juce::AudioBuffer<float>& buffer, int inputs, int samples)
+void RealtimeAudio::fill (juce::AudioBuffer<float>& buffer, int inputs, int samples, double sampleRate, double startPhase)
 {
     buffer.clear();
     const float g = gain;
@@ -66,10 +70,10 @@ void RealtimeAudio::fill (juce::AudioBuffer<float>& buffer, int inputs, int samp
     }
 
     const bool isSquare = square;
-    const double step = juce::MathConstants<double>::twoPi * toneHz / rate;
+    const double step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
     for (int i = 0; i < samples; ++i)
     {
-        const double s = std::sin (phase + step * i);
+        const double s = std::sin (startPhase + step * i);
         const float value = isSquare ? (s >= 0.0 ? g : -g) : (float) (g * s);
         for (int ch = 0; ch < inputs; ++ch)
             buffer.setSample (ch, i, value);
@@ -89,7 +93,7 @@ void RealtimeAudio::run()
         {
             auto& plugin = *plugins[n];
             auto& buffer = buffers[n];
-            fill (buffer, plugin.numInputs(), block);
+            fill (buffer, plugin.numInputs(), blocks[n], rates[n], phase);
 
             const auto started = juce::Time::getMillisecondCounterHiRes();
             if (auto* processor = plugin.processor())
@@ -110,7 +114,7 @@ void RealtimeAudio::run()
                            juce::MathConstants<double>::twoPi);
         if (file.getNumSamples() > 0)
             filePosition = (filePosition + block) % file.getNumSamples();
-        ++blocks;
+        ++blockCount;
 
         due += blockMs;
         const auto now = juce::Time::getMillisecondCounterHiRes();

@@ -16,7 +16,10 @@ class RealtimeAudio final : private juce::Thread
 {
 public:
     // `source` holds the file's channels when a WAV file plays, else is empty (a tone plays).
-    RealtimeAudio (std::vector<HostedPlugin*> instances, double sampleRate, int blockSize, double toneHz,
+    // `sampleRates` holds each instance's rate (the last one serves the rest); blocks of
+    // `blockSize` samples at the first instance's rate set the pace, and every other instance
+    // gets blocks of the same duration at its own rate.
+    RealtimeAudio (std::vector<HostedPlugin*> instances, std::vector<double> sampleRates, int blockSize, double toneHz,
                    double toneDb, bool squareWave, juce::AudioBuffer<float> source);
     ~RealtimeAudio() override;
 
@@ -40,7 +43,7 @@ public:
 
 private:
     void run() override;
-    void fill (juce::AudioBuffer<float>& buffer, int inputs, int samples);
+    void fill (juce::AudioBuffer<float>& buffer, int inputs, int samples, double rate, double phase);
     void applyQueuedParameters();
 
     struct Automation
@@ -51,7 +54,9 @@ private:
 
     std::vector<HostedPlugin*> plugins;
     std::vector<juce::AudioBuffer<float>> buffers;
-    const double rate;
+    std::vector<double> rates;  // per instance
+    std::vector<int> blocks;    // samples per block, per instance
+    const double rate;          // the first instance's, which sets the pace
     const int block;
     const double toneHz;
     juce::AudioBuffer<float> file;
@@ -64,7 +69,7 @@ private:
     juce::AbstractFifo queue { 64 };
     Automation queued[64];
 
-    std::atomic<juce::int64> blocks { 0 }, late { 0 };
+    std::atomic<juce::int64> blockCount { 0 }, late { 0 };
     std::atomic<double> longestMs { 0.0 };
 };
 } // namespace veld::host

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "kit/Relaxed.h"
+#include "kit/SettingTexts.h"
+#include "kit/SettingsStore.h"
+#include "kit/SettingsTable.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace veld::corra
+{
+using kit::Relaxed;
+
+// Setting indices (setSetting, the store's ids); the text index (getSettingText, the store
+// functions below) is the setting index + 3.
+namespace setting
+{
+constexpr int reference = 0, integration = 1, holdTime = 2, returnTime = 3, overCount = 4,
+              overReference = 5, midAttenuation = 6;
+}
+
+// Text indices of the four settings shown as text (getSettingText).
+namespace text
+{
+constexpr int reference = 3, integration = 4, holdTime = 5, returnTime = 6;
+}
+
+// The stereo PPM settings in the store, by setting index: value name, text when missing, value
+// that replaces one not within 0..1. Loaded and saved in setting-index order. The mono PPM
+// edition reads ids 0..5 of this key (kit::readerOf) and never writes it.
+inline constexpr kit::SettingsTable<7> settingsTable {
+    "HKEY_CURRENT_USER\\Software\\Veld-works\\VELDCORRA",
+    { {
+        { "corraReference", "0.5", 0.5f },
+        { "corraIntegration", "0.52", 0.52f },
+        { "corraHold", "0.5", 0.5f },
+        { "corraReturn", "0.5", 0.5f },
+        { "corraOver", "0.222", 0.222f },
+        { "corraOverReference", "0.0", 0.0f },
+        { "corraMS", "0.5", 0.5f },
+    } },
+    { setting::reference, setting::integration, setting::holdTime, setting::returnTime,
+      setting::overCount, setting::overReference, setting::midAttenuation },
+    { setting::reference, setting::integration, setting::holdTime, setting::returnTime,
+      setting::overCount, setting::overReference, setting::midAttenuation },
+};
+static_assert (kit::isValidTable (settingsTable));
+
+// The stereo PPM meter's settings, shared by every processor and editor of this plug-in file in
+// one process: each as a normalised value 0..1 plus what the meter works with. Only sample-rate
+// free values are shared (times in ms, gains, counts); each processor derives its per-sample
+// coefficients from the times at its own rate (VeldCorraAudioProcessor).
+//
+// Written on the message thread (and once by the first processor), read by the audio thread
+// without a lock: every value is a single relaxed atomic. `generation` moves after every change
+// of a time, with release order, so a reader that sees it move (acquire) sees the new times.
+struct MeterSettings
+{
+    static inline Relaxed<double> reference;
+    static inline Relaxed<double> referenceGain;   // input amplitude of the reference level (needle 1.0)
+    static inline Relaxed<double> signalGain;      // 1 / referenceGain
+    static inline Relaxed<double> integration;     // a multiple of 1/80
+    static inline Relaxed<double> integrationMs;   // attack to within 1 %: 0 .. 100 ms
+    static inline Relaxed<double> holdTime;        // a multiple of 1/80
+    static inline Relaxed<double> holdTimeMs;      // 100 ms .. 10 s
+    static inline Relaxed<double> returnTime;      // a multiple of 1/80
+    static inline Relaxed<double> returnTimeMs;    // fall by a factor of 16: 100 ms .. 10 s
+    static inline Relaxed<float> overCount;
+    static inline Relaxed<double> overCountSamples;  // 1..10
+    static inline Relaxed<float> overReference;
+    static inline Relaxed<double> overReferenceStep; // 0, 1/3, 2/3 or 1
+    static inline Relaxed<double> midAttenuation;    // >= 0.6: 0.5, >= 0.3: 0.708, else 1
+
+    // Moves whenever integrationMs, holdTimeMs or returnTimeMs is written.
+    static inline std::atomic<std::uint32_t> generation { 0 };
+
+    // Set by the first processor of the process, which loads the store; never cleared in use.
+    static inline Relaxed<bool> loaded;
+
+    static constexpr int numSettings = 7;
+    static constexpr int textIndexOffset = 3;
+
+    // By setting index: set once a new value changed the setting's meaning (see meaning) since
+    // the values were last loaded or saved; what a save writes besides the values the store lacks.
+    static inline kit::ChangeMarks<numSettings> changed;
+
+    // Stores a normalised value for setting index 0..6 and recomputes what derives from it. A
+    // value that is not finite, or an index outside 0..6, is ignored; others are limited to 0..1.
+    // Marks the setting as changed when its meaning moved.
+    static void set (int settingIndex, float value);
+
+    // What the meter makes of a setting's current value, so a value that quantises to the same
+    // behaviour is no change: the reference gain, the three times in ms, the over count in
+    // samples, the over-reference step, the mid factor. 0 for any other index.
+    static double meaning (int settingIndex);
+
+    // The normalised value of setting index 0..6 as float (what the store holds); 0 otherwise.
+    static float get (int settingIndex);
+
+    // The display text of text index 3 (reference), 4 (integration), 5 (hold time) or
+    // 6 (return time); empty for any other index.
+    static juce::String getText (int textIndex);
+
+    // For tests only: back to the process-start state (all zero, not loaded).
+    static void resetForTesting();
+};
+
+// The time in ms of a time setting's normalised value, quantised to its 81 positions with the
+// detents of the knob; what set stores for integration (attack) and for hold or return.
+double integrationMsFor (float value);
+double holdOrReturnMsFor (float value);
+
+// The store path of a text index 3..9, e.g. "HKEY_CURRENT_USER\Software\Veld-works\VELDCORRA\corraHold";
+// empty for an unknown index.
+juce::String settingPath (int textIndex);
+
+// The stored value of text index 3..9 (its default text when missing), as the store's text reads
+// with juce::String::getFloatValue; 0 for an unknown index.
+float readRegistrySetting (int textIndex);
+
+// Stores one value for text index 3..9; a failed write is ignored.
+void writeRegistrySetting (int textIndex, float value);
+
+// The save of the settings face and of every processor destructor: writes the settings changed
+// since they were last loaded or saved, and those the store lacks, in one replacement (the save
+// rule of kit/SettingsStore.h); what other processes saved meanwhile stays. Message thread or the
+// host's teardown thread, never the audio thread.
+void saveSettings();
+} // namespace veld::corra
