@@ -493,7 +493,7 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
     if (! o.instanceRates.empty() && file.getNumSamples() == 0)
     {
         out << "instance rates:";
-        for (int i = 0; i < o.instances; ++i)
+        for (int i = 0; i < instances; ++i)
             out << " " << o.instanceRates[(size_t) juce::jmin (i, (int) o.instanceRates.size() - 1)];
         out << " Hz, blocks of the same duration\n";
     }
