@@ -1,8 +1,8 @@
 #include "arlom/VeldArloMAudioProcessorEditor.h"
 
-#include "arlo/VeldArloAudioProcessorEditor.h"
 #include "arlom/MeterSettings.h"
 #include "arlom/VeldArloMAudioProcessor.h"
+#include "kit/DisplayFraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,9 +112,9 @@ bool VeldArloMAudioProcessorEditor::readMeter (MeterReading& reading)
     if (! lock.isLocked())
         return false;
 
-    // Veld Arlo's fraction: 0 or more, finite, and 1 after an empty block.
+    // The family's fraction: 0 or more, finite, and 1 after an empty block.
     const double now = juce::Time::getMillisecondCounter() * 0.001;
-    const auto f = (float) veld::arlo::VeldArloAudioProcessorEditor::interpolationFraction (now, p.blockTime, p.blockDuration);
+    const auto f = (float) kit::displayFraction (now, p.blockTime, p.blockDuration);
 
     auto& meter = *frontPanel->meter;
     if (meter.holdResetRequest)
