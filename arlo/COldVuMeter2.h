@@ -29,6 +29,14 @@ public:
     // 1 over, 0 latched, -1 off, and any other value shows no LED.
     void setValues (float needle, float hold, float holdFlag, float ledState);
 
+    // The mono VU edition's value setting: the same values, but the third argument is the raw
+    // hold parameter h (0..1) as the host sees it, and the hold needle shows from h >= 0.25.
+    void setValuesFromHoldParameter (float needle, float hold, float holdParameter, float ledState);
+
+    // Whether a raw hold parameter shows the hold needle: trunc (h x 2 + 0.5) >= 1, the product
+    // in single precision, the sum in double; not a number shows none.
+    static bool showsHoldNeedle (float holdParameter);
+
     // -0.05 .. 3; not a number parks the needle at -0.05.
     static float limitValue (float value);
 

@@ -37,6 +37,52 @@ float holdDetent (float d)
 }
 } // namespace
 
+namespace derive
+{
+double referenceGain (float x)
+{
+    // 0.05 in single precision, the rest in double.
+    return std::pow (10.0, (24.0 * (double) x - 24.0) * 0.05000000074505806);
+}
+
+double integrationMs (float x)
+{
+    const double step = std::trunc ((double) x * 200.0 + 0.5); // 201 steps
+    return std::pow (32.0, step / 200.0) * 53.0330086 * 1.167;
+}
+
+float quantisedHoldTime (float x)
+{
+    const float t = x * 80.0f;
+    const double position = std::trunc ((double) t + 0.5); // 0..80
+    return (float) (position * 0.0125);
+}
+
+double holdTimeMs (float quantised)
+{
+    const float d = holdDetent ((float) ((double) quantised * 20.0));
+    const auto e = (float) ((double) d * 0.05);
+    return 100.0 * std::pow (100.0, (double) e);
+}
+
+double overCountSamples (float x)
+{
+    return std::trunc ((double) x * 9.0 + 0.5) + 1.0;
+}
+
+double overReferenceStep (float x)
+{
+    return std::trunc ((double) x * 3.0 + 0.5) / 3.0;
+}
+
+Ballistics ballistics (float meterType, double t)
+{
+    if (meterType < 0.5f) // type A
+        return { 0.57, 857.6 / t, 0.68, 536.0 / t };
+    return { 0.5, 804.0 / t, 0.8972, 469.0 / t };
+}
+} // namespace derive
+
 void MeterSettings::set (int settingIndex, float value)
 {
     if (! std::isfinite (value) || settingIndex < 0 || settingIndex >= numSettings)
@@ -58,20 +104,16 @@ void MeterSettings::set (int settingIndex, float value)
         case setting::reference:
         {
             reference = (double) x;
-            // 0.05 in single precision, the rest in double.
-            const double gain = std::pow (10.0, (24.0 * (double) x - 24.0) * 0.05000000074505806);
+            const double gain = derive::referenceGain (x);
             referenceGain = gain;
             signalGain = 1.0 / gain;
             break;
         }
 
         case setting::integration:
-        {
             integration = (double) x;
-            const double step = std::trunc ((double) x * 200.0 + 0.5); // 201 steps
-            integrationMs = std::pow (32.0, step / 200.0) * 53.0330086 * 1.167;
+            integrationMs = derive::integrationMs (x);
             break;
-        }
 
         case setting::backlight:
             backlight = (double) x;
@@ -79,25 +121,20 @@ void MeterSettings::set (int settingIndex, float value)
 
         case setting::holdTime:
         {
-            const float t = x * 80.0f;
-            const double position = std::trunc ((double) t + 0.5); // 0..80
-            const auto quantised = (float) (position * 0.0125);
+            const float quantised = derive::quantisedHoldTime (x);
             holdTime = quantised;
-
-            const float d = holdDetent ((float) ((double) quantised * 20.0));
-            const auto e = (float) ((double) d * 0.05);
-            holdTimeMs = 100.0 * std::pow (100.0, (double) e);
+            holdTimeMs = derive::holdTimeMs (quantised);
             break;
         }
 
         case setting::overCount:
             overCount = x;
-            overCountSamples = std::trunc ((double) x * 9.0 + 0.5) + 1.0;
+            overCountSamples = derive::overCountSamples (x);
             break;
 
         case setting::overReference:
             overReference = x;
-            overReferenceStep = std::trunc ((double) x * 3.0 + 0.5) / 3.0;
+            overReferenceStep = derive::overReferenceStep (x);
             break;
 
         default:

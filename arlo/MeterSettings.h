@@ -42,6 +42,26 @@ inline constexpr kit::SettingsTable<8> settingsTable {
 };
 static_assert (kit::isValidTable (settingsTable));
 
+// What the VU settings derive from their normalised values x (0..1), in the precision each rule
+// states. Pure; the stereo edition's MeterSettings and the mono edition's own set both use them.
+namespace derive
+{
+double referenceGain (float x);      // input amplitude of the reference level: 10^((24 x - 24) / 20)
+double integrationMs (float x);      // the ballistic time constant, on 201 steps
+float quantisedHoldTime (float x);   // the hold time on its 81 positions, a multiple of 1/80
+double holdTimeMs (float quantised); // from a quantised hold time, through the hold detents
+double overCountSamples (float x);   // 1..10
+double overReferenceStep (float x);  // 0, 1/3, 2/3 or 1
+
+// The rise and fall low-passes of a needle for a meter type (below 0.5 type A, else B) and an
+// integration time in ms; Q is set before the frequency. Not finite when the time is not above 0.
+struct Ballistics
+{
+    double riseQ, riseFrequency, fallQ, fallFrequency;
+};
+Ballistics ballistics (float meterType, double integrationMs);
+} // namespace derive
+
 // The stereo VU meter's settings, shared by every processor and editor of this plug-in file in one
 // process. Each setting is kept as a normalised value 0..1 plus the values the meter works with.
 // Written on the message thread (and once by the first processor), read by the audio thread

@@ -320,19 +320,15 @@ void VeldArloAudioProcessor::tuneBallistics()
     if (! (std::isfinite (t) && t > 0.0))
         return;
 
-    const bool typeA = MeterSettings::meterType < 0.5f;
-    const double riseQ = typeA ? 0.57 : 0.5;
-    const double riseFrequency = (typeA ? 857.6 : 804.0) / t;
-    const double fallQ = typeA ? 0.68 : 0.8972;
-    const double fallFrequency = (typeA ? 536.0 : 469.0) / t;
+    const auto b = derive::ballistics (MeterSettings::meterType, t);
 
     // Q before frequency; rise then fall, left then right.
     for (const Side& side : { left(), right() })
     {
-        side.rise.setQ (riseQ);
-        side.rise.setFrequency (riseFrequency);
-        side.fall.setQ (fallQ);
-        side.fall.setFrequency (fallFrequency);
+        side.rise.setQ (b.riseQ);
+        side.rise.setFrequency (b.riseFrequency);
+        side.fall.setQ (b.fallQ);
+        side.fall.setFrequency (b.fallFrequency);
     }
 }
 

@@ -95,13 +95,13 @@ VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>],
     }
 }
 
-// Runs frames [0, n), the input side `Skew` frames ahead of the needles: stretches of samples
+// Runs frames [0, n), the input side Run::skew frames ahead of the needles: stretches of samples
 // pass meterInputs; a block whose first frame must read the fall filter's own history runs that
 // frame on its own.
 template <typename Run, bool... Flags>
 struct FrameLoop
 {
-    static constexpr int skew = 2;
+    static constexpr int skew = Run::skew;
 
     template <bool split>
     VELD_LANE_INLINE static void run (Run& owner, const float* first, const float* second, bool oneInput, int n)
@@ -127,19 +127,21 @@ struct FrameLoop
 
             if (count - i > skew)
             {
-                Staged s0 = r.template input<Flags...> (a[i], b[i]);
-                Staged s1 = r.template input<Flags...> (a[i + 1], b[i + 1]);
+                Staged s[skew];
+                for (int k = 0; k < skew; ++k)
+                    s[k] = r.template input<Flags...> (a[i + k], b[i + k]);
 
                 for (; i + skew < count; ++i)
                 {
-                    const Staged s2 = r.template input<Flags...> (a[i + skew], b[i + skew]);
-                    r.template needles<false, Flags...> (s0);
-                    s0 = s1;
-                    s1 = s2;
+                    const Staged next = r.template input<Flags...> (a[i + skew], b[i + skew]);
+                    r.template needles<false, Flags...> (s[0]);
+                    for (int k = 0; k + 1 < skew; ++k)
+                        s[k] = s[k + 1];
+                    s[skew - 1] = next;
                 }
 
-                r.template needles<false, Flags...> (s0);
-                r.template needles<false, Flags...> (s1);
+                for (int k = 0; k < skew; ++k)
+                    r.template needles<false, Flags...> (s[k]);
             }
             else
             {
@@ -157,6 +159,7 @@ struct FrameLoop
 template <typename L, template <typename> class Needles>
 struct StereoRun
 {
+    static constexpr int skew = 2;
     static constexpr int groups = 2 / lanes::width<L>;
     struct Staged
     {
@@ -239,6 +242,9 @@ struct StereoRun
 template <typename L, template <typename> class Needles, bool meanOfTwo>
 struct MonoRun
 {
+    // The mono input side (two high-passes, then the mean) is longer than the stereo one; four
+    // frames ahead keep it off the needle's recursion.
+    static constexpr int skew = 4;
     using Staged = typename Needles<L>::Staged;
 
     const float* first;
@@ -255,12 +261,30 @@ struct MonoRun
         FloatLanes<L> x[groups];
         inputs.template step<oneInput> (a, b, x);
 
-        float m = std::abs (lane (x[0], 0));
+        if constexpr (width<L> == 2)
+        {
+            // Without leaving the vector: |a| and |b| in lanes 0 and 1, then the meter value in
+            // both. The sum is the same either way round; halving it is exact in float (under
+            // the kernels' flush-to-zero a tiny half is 0 in either precision), so the float
+            // product equals the double one rounded to float.
+            const Mask4 noSign = { INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX };
+            const Float4 magnitudes = (Float4) ((Mask4) x[0] & noSign);
 
-        if constexpr (meanOfTwo && ! oneInput)
-            m = (float) ((double) (m + std::abs (lane (x[groups - 1], width<L> - 1))) * 0.5);
+            if constexpr (meanOfTwo && ! oneInput)
+                return needle.prepare (widen ((magnitudes + __builtin_shuffle (magnitudes, Mask4 { 1, 0, 2, 3 }))
+                                              * Float4 { 0.5f, 0.5f, 0.5f, 0.5f }));
+            else
+                return needle.prepare (widen (__builtin_shuffle (magnitudes, Mask4 { 0, 0, 2, 3 })));
+        }
+        else
+        {
+            float m = std::abs (lane (x[0], 0));
 
-        return needle.prepare (splat<L> ((double) m));
+            if constexpr (meanOfTwo && ! oneInput)
+                m = (float) ((double) (m + std::abs (lane (x[groups - 1], width<L> - 1))) * 0.5);
+
+            return needle.prepare (splat<L> ((double) m));
+        }
     }
 
     template <bool firstOfSplit, bool oneInput, bool holdCanFall>

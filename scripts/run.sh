@@ -3,7 +3,8 @@
 # the build folder and, for "Veld Arlo" and then "Veld Corra", shows what a host sees, plays a tone
 # through both plug-in files, prints the meter's readings over time, and opens the plug-in's editor
 # on a virtual display while a tone plays, clicking through it and saving pictures of its window
-# to screenshots/.
+# to screenshots/; after Veld Arlo's editor it shows the mono VU meter "Veld ArloM" taking up the
+# settings Veld Arlo saved, also while both run in two host processes at once.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -81,8 +82,35 @@ snap 1 $shots/arlo-6-backlight.png
 STEPS
 "$root/scripts/with-display.sh" "$host" editor "$vst2" --rate 48000 --block 512 --script-file "$steps"
 
+section "Veld ArloM follows the settings Veld Arlo saved"
+arlom="$VELD_VST2_INSTALL_DIR/Veld ArloM_x64.so"
+echo "Veld Arlo's saved settings (the editor above turned the backlight up and left its settings face):"
+cat "$XDG_CONFIG_HOME/Veld-works/VELDARLO"
+echo
+"$host" play "$arlom" --rate 48000 --seconds 1 --channels 1:2
+echo
+"$host" play "$build/formats/AAX/Veld ArloM_x64.aaxplugin" --rate 48000 --seconds 1
+rm -f "$shots"/arlom-*.png
+# Two host processes at once: Veld ArloM opens with the bright backlight Veld Arlo saved above;
+# Veld Arlo then turns its backlight down and leaves its settings face (a save); a click through
+# Veld ArloM's settings face reads it at once (its poll would, within 30.02 s).
+"$root/scripts/with-display.sh" "$host" editor "$vst2" --rate 48000 --script \
+    "open; wait 3000; click 272 150; wait 300; drag 216 53 0 120; wait 300; click 300 20; wait 3000" >/dev/null &
+arlo_host=$!
+sleep 1 # two virtual displays coming up at the same moment may pick the same number
+"$root/scripts/with-display.sh" "$host" editor "$arlom" --rate 48000 --block 512 --script "open; wait 1500
+snap 1 $shots/arlom-1-opened-bright.png
+wait 5000
+click 60 154
+wait 400
+snap 1 $shots/arlom-2-settings-face.png
+click 137 40
+wait 800
+snap 1 $shots/arlom-3-after-arlos-save.png"
+wait "$arlo_host"
+
 section "Screenshots"
-ls -1 "$shots"/arlo-*.png
+ls -1 "$shots"/arlo-*.png "$shots"/arlom-*.png
 
 # Veld Corra, the stereo PPM, beside Veld Arlo: the same steps with its own files and editor.
 corra_vst2="$VELD_VST2_INSTALL_DIR/Veld Corra_x64.so"

@@ -336,7 +336,7 @@ TEST (COldVuMeter2, LedFrameFollowsTheState)
 }
 
 //==============================================================================
-const Rect lowStrip (20, 20, 120, 96), midStrip (70, 20, 110, 96), highStrip (130, 20, 100, 96),
+const Rect lowStrip (20, 20, 120, 96), midStrip (70, 20, 110, 96), highStrip (130, 20, 101, 96),
     wideStrip (20, 20, 220, 96), ledRect (181, 90, 20, 20);
 
 struct Move

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 using namespace veld::arlom;
 using veld::test::clickAt;
@@ -235,4 +238,58 @@ TEST_F (BackPanelTest, PaintsItsImageAndTheVersionInsideItsBox)
 
     FrontPanel front;
     EXPECT_GT (differingPixels (face.background, { 0, 0, 274, 167 }, front.background, { 0, 0 }), 274 * 167 / 2);
+}
+
+// This product's value setting of Veld Arlo's meter: the third value is the raw hold parameter,
+// and the hold needle shows from 0.25 up; the values are limited as for Veld Arlo.
+TEST_F (FrontPanelTest, TheMeterTakesTheRawHoldParameter)
+{
+    auto& meter = *face.meter;
+    struct Case { float h; bool holdNeedle; };
+    const Case cases[] = { { 0.0f, false }, { 0.2499f, false }, { 0.25f, true }, { 0.5f, true }, { 1.0f, true },
+                           { 1.0e30f, true }, { -1.0f, false }, { std::nanf (""), false },
+                           { std::numeric_limits<float>::infinity(), true } };
+
+    for (const auto& c : cases)
+    {
+        meter.setValuesFromHoldParameter (5.0f, std::nanf (""), c.h, 0.0f);
+        EXPECT_EQ (meter.holdVisible, c.holdNeedle) << c.h;
+        EXPECT_EQ (meter.needleValue, 3.0f);
+        EXPECT_EQ (meter.holdValue, -0.05f);
+        EXPECT_EQ (meter.overLedState, 0.0f);
+    }
+}
+
+// Whatever the meter draws for a value lies in the strip it repaints when the value leaves or
+// hides: a needle or hold needle anywhere in a band, up to the end stop, leaves nothing behind.
+TEST_F (FrontPanelTest, EverythingTheMeterDrawsLiesInTheStripItRepaints)
+{
+    struct Recording : veld::arlo::COldVuMeter2
+    {
+        using COldVuMeter2::COldVuMeter2;
+        std::vector<juce::Rectangle<int>> repaints;
+        void repaintArea (juce::Rectangle<int> area) override { repaints.push_back (area); }
+    };
+
+    const auto& law = veld::arlo::COldVuMeter2::vuLaw();
+    for (const float value : { -0.05f, 0.0f, 0.4999f, 0.5f, 1.0f, 1.0999f, 1.1f, 1.3f, 1.5f, 3.0f })
+    {
+        SCOPED_TRACE (value);
+        Recording meter (juce::Image(), face.meter->pivot, 3.0f, 134.0f, 121.0f, 134.0f);
+        meter.setBounds (face.meter->getBounds());
+        meter.setValuesFromHoldParameter (value, value, 1.0f, 2.0f); // no LED
+        meter.repaintNeedleAreas();
+        meter.repaints.clear();
+        meter.repaintNeedleAreas(); // the strips of a value that stays in its band
+        ASSERT_EQ (meter.repaints.size(), 3u);
+        const auto strip = meter.repaints[0];
+        EXPECT_EQ (meter.repaints[1], strip);
+
+        const auto drawn = veld::test::snapshot (meter);
+        int outside = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                outside += drawn.getPixelAt (x, y).getAlpha() > 0 && ! strip.contains (x, y) ? 1 : 0;
+        EXPECT_EQ (outside, 0) << "strip " << strip.toString() << ", high strip " << law.highStrip.toString();
+    }
 }

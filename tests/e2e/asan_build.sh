@@ -14,5 +14,5 @@ flags="-O0 -g1 -DNDEBUG"
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELD_SANITIZE=ON \
       -DVELD_BUILD_TESTS=OFF -DVELD_BUILD_BENCHMARKS=OFF \
       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" >/dev/null
-cmake --build "$build_dir" --target veld_host VeldArloPlugin_VST VeldCorraPlugin_VST VeldCorraPlugin_AAX
+cmake --build "$build_dir" --target veld_host VeldArloPlugin_VST VeldArloMPlugin_VST VeldCorraPlugin_VST VeldCorraPlugin_AAX
 echo "sanitizer build ready in $((SECONDS - started)) s: $build_dir"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Opens and closes the VST2 editor 100 times while a tone plays, in the sanitizer build of the
-# plug-in and the host (asan_build.sh), on a display of its own. A leak, a use after free or any
-# other memory error, undefined behaviour or a crash makes it fail.
+# Opens and closes the VST2 editors of Veld Arlo and Veld ArloM 100 times each while a tone plays,
+# in the sanitizer build of the plug-ins and the host (asan_build.sh), on a display of its own. A
+# leak, a use after free or any other memory error, undefined behaviour or a crash makes it fail.
 #   asan_editor_cycles.sh <source folder> <sub-build folder>
 set -uo pipefail
 source_dir=$1
@@ -30,3 +30,18 @@ grep -q '^sanitizers: address' "$output" || fail "the host is not a sanitizer bu
 grep -q 'opened and closed 100 times' "$output" || fail "the editor did not go through 100 rounds"
 grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$output" && fail "a sanitizer reported an error"
 echo "PASSED: 100 editor rounds while audio ran, no sanitizer report"
+
+# Veld ArloM, two instances: a round by hand (the settings face left, which reads the store), then
+# 50 quick rounds of the first editor while the second is open (the first closing is the poller's,
+# whose role the second takes over), and 50 with the second closed (each opening takes the role).
+"$source_dir/scripts/with-display.sh" "$build_dir/tools/host/veld_host" editor "$build_dir/formats/VST2/Veld ArloM_x64.so" \
+    --rate 48000 --block 512 --instances 2 --script "open; wait 500; click 60 154 1; wait 200; click 137 40 1; wait 200;
+        cycle 50 40 1; close 2; cycle 50 40 1; open; wait 300; close" >"$output" 2>&1
+status=$?
+cat "$output"
+
+((status == 0)) || fail "the host ended with status $status (Veld ArloM)"
+grep -q '^sanitizers: address' "$output" || fail "the host is not a sanitizer build"
+(($(grep -c 'editor 1: opened and closed 50 times' "$output") == 2)) || fail "the Veld ArloM editor did not go through 100 rounds"
+grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$output" && fail "a sanitizer reported an error (Veld ArloM)"
+echo "PASSED: 100 Veld ArloM editor rounds while audio ran, the polling editor among them, no sanitizer report"

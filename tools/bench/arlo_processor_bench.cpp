@@ -1,6 +1,8 @@
-// Cost of the stereo VU processor's processBlock per stereo sample: 48 kHz, 512-sample blocks,
-// on a music-like signal and on digital silence after a loud passage (no denormal stall).
+// Cost of the VU processors' processBlock per frame (one sample on every input): the stereo VU
+// and the mono VU (from two inputs or one), 48 kHz, 512-sample blocks, on a music-like signal and
+// on digital silence after a loud passage (no denormal stall).
 #include "arlo/VeldArloAudioProcessor.h"
+#include "arlom/VeldArloMAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,9 +116,36 @@ void processSilenceAfterLoud (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
+// The mono VU meter on the same signal, with both channels as its two inputs or the first alone.
+void processMonoMusic (benchmark::State& state, int inputs)
+{
+    auto source = musicLike();
+    veld::arlom::VeldArloMAudioProcessor p;
+    p.setPlayConfigDetails (inputs, inputs, rate, blockSize);
+    p.prepareToPlay (rate, blockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        if (position + blockSize > source.getNumSamples())
+            position = 0;
+
+        float* channels[] { source.getWritePointer (0, position), source.getWritePointer (1, position) };
+        juce::AudioBuffer<float> block (channels, inputs, blockSize);
+        position += blockSize;
+
+        p.processBlock (block, midi);
+        benchmark::DoNotOptimize (p.needleLeft);
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
 } // namespace
 
-// Items are stereo samples; the time per item is the cost of one stereo sample.
+// Items are frames; the time per item is the cost of one stereo (or, for one input, mono) sample.
 BENCHMARK_CAPTURE (processMusic, ArloMusicLR, false);
 BENCHMARK_CAPTURE (processMusic, ArloMusicMS, true);
 BENCHMARK (processSilenceAfterLoud)->Name ("processSilenceAfterLoud/ArloLR");
+BENCHMARK_CAPTURE (processMonoMusic, ArloMMusicTwoInputs, 2);
+BENCHMARK_CAPTURE (processMonoMusic, ArloMMusicOneInput, 1);

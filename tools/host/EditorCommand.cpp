@@ -78,11 +78,33 @@ public:
         setUsingNativeTitleBar (true);
         setResizable (false, false);
         setContentOwned (editor, true);
-        setTopLeftPosition (40 + 600 * ((number - 1) % 2), 40 + 260 * ((number - 1) / 2));
+        intended = { 40 + 600 * ((number - 1) % 2), 40 + 260 * ((number - 1) / 2), editor->getWidth(), editor->getHeight() };
+        setTopLeftPosition (intended.getPosition());
         setVisible (true);
     }
 
     void closeButtonPressed() override { closed(); }
+
+    // Where the editor was meant to be on the screen (with the native title bar the window's
+    // content starts at the window's place), and its size as the plug-in gave it when the window
+    // was made (empty when the plug-in gave none yet: then only the place counts).
+    juce::Rectangle<int> intended;
+
+    bool isAsIntended (juce::Rectangle<int> area) const
+    {
+        return area.getPosition() == intended.getPosition()
+            && (intended.getWidth() < 32 || intended.getHeight() < 32
+                || (area.getWidth() == intended.getWidth() && area.getHeight() == intended.getHeight()));
+    }
+
+    // On a busy machine the window manager may map the window before its size and place are
+    // set, and keep it so: they are asked for again.
+    void askForIntendedBounds()
+    {
+        if (intended.getWidth() >= 32 && intended.getHeight() >= 32)
+            setContentComponentSize (intended.getWidth(), intended.getHeight());
+        setTopLeftPosition (intended.getPosition());
+    }
 
 private:
     std::function<void()> closed;
@@ -200,19 +222,37 @@ private:
         });
         if (title.isNotEmpty())
             say (out, "editor " + juce::String ((int) i + 1) + ": window \"" + title + "\"");
-        // The window manager maps the window and the plug-in embeds its own window: wait for both.
-        for (int tries = 0; tries < 100; ++tries)
+        // The window manager maps and places the window and the plug-in embeds its own window and
+        // sets its size: wait for all of them, until the editor's place and size stay the same
+        // over three looks 150 ms apart (a busy machine may take seconds). A place or size other
+        // than the one asked for is asked for again, up to three times.
+        juce::Rectangle<int> last;
+        int sameLooks = 0, asked = 0;
+        for (int tries = 0; tries < 200; ++tries)
         {
-            if (const auto area = editorArea (i); ! area.isEmpty())
+            const auto area = editorArea (i);
+            sameLooks = ! area.isEmpty() && area == last ? sameLooks + 1 : 0;
+            last = area;
+            bool asIntended = true;
+            if (sameLooks == 2)
+                onMessageThread ([&] { asIntended = windows[i] == nullptr || windows[i]->isAsIntended (area); });
+            if (sameLooks == 2 && ! asIntended && asked < 3)
             {
-                juce::Thread::sleep (150);
-                const auto settled = editorArea (i);
-                say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (settled.getX()) + ","
-                              + juce::String (settled.getY()) + " size " + juce::String (settled.getWidth()) + "x"
-                              + juce::String (settled.getHeight()));
+                ++asked;
+                sameLooks = 0;
+                onMessageThread ([&] {
+                    if (windows[i] != nullptr)
+                        windows[i]->askForIntendedBounds();
+                });
+            }
+            else if (sameLooks == 2)
+            {
+                say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (area.getX()) + ","
+                              + juce::String (area.getY()) + " size " + juce::String (area.getWidth()) + "x"
+                              + juce::String (area.getHeight()));
                 return {};
             }
-            juce::Thread::sleep (20);
+            juce::Thread::sleep (area.isEmpty() ? 20 : 150);
         }
         return "the editor window of instance " + juce::String ((int) i + 1) + " did not show";
     }
@@ -385,8 +425,9 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         return exitRefused;
     }
 
+    const int instances = o.instances + (int) o.also.size();
     std::vector<Step> steps;
-    if (const auto error = parseScript (o.script, o.instances, steps); error.isNotEmpty())
+    if (const auto error = parseScript (o.script, instances, steps); error.isNotEmpty())
     {
         std::cerr << "veld_host: error: " << error << "\n";
         return exitUsage;
@@ -414,6 +455,27 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         more.push_back (std::move (plugin));
     }
 
+    // Instances of other plug-in files in the same process (as a host loads several plug-ins),
+    // with the first file's channel configuration and bypass; its state and parameters are its own.
+    for (const auto& other : o.also)
+    {
+        juce::String error;
+        auto plugin = openPlugin (other, error);
+        if (plugin != nullptr && plugin->processor() == nullptr)
+            error = "the " + plugin->formatName() + " interface has no editor";
+        else if (plugin != nullptr && o.inputs >= 0 && ! plugin->setLayout (o.inputs, o.outputs))
+            error = "it refuses " + juce::String (o.inputs) + " inputs and " + juce::String (o.outputs) + " outputs";
+        if (plugin == nullptr || error.isNotEmpty())
+        {
+            std::cerr << "veld_host: error: " << other.getFullPathName() << ": " << error << "\n";
+            return exitRefused;
+        }
+        plugin->setBypassed (o.bypass);
+        out << "also: instance " << plugins.size() + 1 << " of " << other.getFullPathName() << "\n";
+        plugins.push_back (plugin.get());
+        more.push_back (std::move (plugin));
+    }
+
     double rate = o.sampleRate;
     juce::AudioBuffer<float> file;
     if (o.wavIn != juce::File() && ! loadWav (o.wavIn, file, rate))
@@ -422,7 +484,7 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         return exitRefused;
     }
 
-    out << "instances: " << o.instances << "\n";
+    out << "instances: " << instances << "\n";
     out << "audio: " << rate << " Hz in blocks of " << o.blockSize << ", "
         << (file.getNumSamples() > 0 ? "WAV file " + o.wavIn.getFullPathName() + " looped"
                                      : "tone " + juce::String (o.toneHz) + " Hz at " + juce::String (o.toneDb) + " dBFS ("
@@ -431,7 +493,7 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
     if (! o.instanceRates.empty() && file.getNumSamples() == 0)
     {
         out << "instance rates:";
-        for (int i = 0; i < o.instances; ++i)
+        for (int i = 0; i < instances; ++i)
             out << " " << o.instanceRates[(size_t) juce::jmin (i, (int) o.instanceRates.size() - 1)];
         out << " Hz, blocks of the same duration\n";
     }

@@ -39,6 +39,8 @@ juce::String usage()
             "  --wave sine|square  tone wave form (default sine)\n"
             "  --instances N       editor: host N instances of the plug-in, 1 to 4 (default 1)\n"
             "  --instance-rates R,R editor: each instance's own sample rate (the last serves the rest)\n"
+            "  --also FILE         editor: host one more instance, of another plug-in file, in the same\n"
+            "                      process; numbered after the first file's instances (repeatable, 4 in all)\n"
             "  --script TEXT       editor: the steps to run, separated by ';' or new lines\n"
             "  --script-file FILE  editor: read the steps from FILE\n"
             "\nexit status: 0 done, 1 bad command line, 2 missing, foreign or broken plug-in file,\n"
@@ -118,6 +120,8 @@ juce::String parseOptions (const juce::StringArray& args, Options& o)
                 o.instanceRates.push_back (number);
             }
         }
+        else if (option == "--also")
+            o.also.push_back (juce::File::getCurrentWorkingDirectory().getChildFile (value));
         else if (option == "--script")
             o.script << value << "\n";
         else if (option == "--script-file")
@@ -133,6 +137,8 @@ juce::String parseOptions (const juce::StringArray& args, Options& o)
             return "unexpected argument: " + option;
     }
 
+    if (o.instances + (int) o.also.size() > 4)
+        return "the editor hosts at most 4 instances in all (--instances and --also)";
     return {};
 }
 } // namespace veld::host

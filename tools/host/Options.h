@@ -31,6 +31,7 @@ struct Options
     int instances = 1;                         // --instances N
     // Each instance's own sample rate (the last one given serves the rest); empty: --rate for all.
     std::vector<double> instanceRates;         // --instance-rates HZ,HZ,...
+    std::vector<juce::File> also;              // --also FILE: one more instance, of another file
 };
 
 // Fills `options` from the arguments after the program name; returns an error text or empty.
