@@ -400,6 +400,12 @@ TEST (EditorCommand, ClearAnswersForWhatItCannotDo)
         { { "xvfb-run", "-a", VELD_HOST_TOOL, "editor", vst2, "--script", "open" }, 3, "no window manager" },
         { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "wait 10; click 10 10" }, 3, "is not open" },
         { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "open; param 5 1" }, 3, "no parameter 5" },
+        { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "unload 1; param 0 1" }, 3, "instance 1 is unloaded" },
+        { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "unload; open 1" }, 3, "instance 1 is unloaded" },
+        { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--save-state", "/tmp/never-written", "--script", "unload 1" },
+          3, "instance 1 was unloaded: no state to save" },
+        { { VELD_HOST_TOOL, "editor", vst2, "--instances", "4", "--also", vst2, "--also", vst2, "--also", vst2, "--also", vst2,
+            "--also", vst2, "--script", "open" }, 1, "at most 8 instances in all" },
     };
 
     for (const auto& c : cases)
