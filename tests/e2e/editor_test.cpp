@@ -62,17 +62,7 @@ int shownFace (const juce::Image& editor)
 // needle reaches.
 int shownBacklight (const juce::Image& editor)
 {
-    Match best;
-    for (int index = 0; index < 5; ++index)
-    {
-        double d = 0.0;
-        for (int meter = 0; meter < 2; ++meter)
-            for (const int x : { 2, 208 })
-                d += meanDifference (editor, { meterOrigin (meter).x + x, 18, 40, 26 }, art().backlight, { x, 2 + 122 * index });
-        if (d < best.difference)
-            best = { index, d };
-    }
-    return best.difference < 4.0 ? best.frame : -1;
+    return shownBacklightFrame (editor, art().backlight, { meterOrigin (0).x, meterOrigin (1).x }, 4.0);
 }
 
 // The LED frame shown on a meter: 0 off, 1 latched, 2 over.
