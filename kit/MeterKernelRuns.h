@@ -251,16 +251,26 @@ struct MonoRun
     VELD_LANE_INLINE Staged input (float a, float b)
     {
         using namespace lanes;
-        constexpr int groups = InputLanes<L>::groups;
-        FloatLanes<L> x[groups];
+        FloatLanes<L> x[InputLanes<L>::groups];
         inputs.template step<oneInput> (a, b, x);
 
-        float m = std::abs (lane (x[0], 0));
-
-        if constexpr (meanOfTwo && ! oneInput)
-            m = (float) ((double) (m + std::abs (lane (x[groups - 1], width<L> - 1))) * 0.5);
-
-        return needle.prepare (splat<L> ((double) m));
+        // The halving is exact in double, so (float) (double (|a| + |b|) * 0.5) is |a| + |b|
+        // halved in float, rounded once either way.
+        if constexpr (width<L> == 2)
+        {
+            // Both lanes hold |a| (one input) or both sums, |a| + |b| and |b| + |a|.
+            Float4 m = (Float4) ((Mask4) x[0] & Mask4 { INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX });
+            if constexpr (meanOfTwo && ! oneInput)
+                m = (m + __builtin_shuffle (m, Mask4 { 1, 0, 2, 3 })) * 0.5f;
+            return needle.prepare (widen (m));
+        }
+        else
+        {
+            float m = std::abs (x[0]);
+            if constexpr (meanOfTwo && ! oneInput)
+                m = (m + std::abs (x[1])) * 0.5f;
+            return needle.prepare ((double) m);
+        }
     }
 
     template <bool firstOfSplit, bool oneInput, bool holdCanFall>
