@@ -82,9 +82,10 @@ VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>],
 
     if constexpr (width<L> == 2)
     {
-        // (l + r, l - r), then the mid's factor; lanes 2 and 3 are not used.
+        // (l + r, r - l), then the mid's factor; the side's sign does not matter, the needles
+        // take |r - l|, which rounds exactly as |l - r|. Lanes 2 and 3 are not used.
         const Float4 other = __builtin_shuffle (x[0], Mask4 { 1, 0, 2, 3 });
-        const Float4 sumAndDifference = __builtin_shuffle (x[0] + other, x[0] - other, Mask4 { 0, 4, 2, 3 });
+        const Float4 sumAndDifference = (Float4) _mm_move_ss ((__m128) (x[0] - other), (__m128) (x[0] + other));
         x[0] = sumAndDifference * Float4 { midGain, 1.0f, 1.0f, 1.0f };
     }
     else
