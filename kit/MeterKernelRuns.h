@@ -82,11 +82,12 @@ VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>],
 
     if constexpr (width<L> == 2)
     {
-        // (l + r, r - l), then the mid's factor; the side's sign does not matter, the needles
-        // take |r - l|, which rounds exactly as |l - r|. Lanes 2 and 3 are not used.
-        const Float4 other = __builtin_shuffle (x[0], Mask4 { 1, 0, 2, 3 });
-        const Float4 sumAndDifference = (Float4) _mm_move_ss ((__m128) (x[0] - other), (__m128) (x[0] + other));
-        x[0] = sumAndDifference * Float4 { midGain, 1.0f, 1.0f, 1.0f };
+        // (r - l, l + r) (one add-subtract where the instruction set has it), then the mid's
+        // factor: side in lane 0, mid in lane 1, for needles loaded in swapped order. The side's
+        // sign does not matter: the needles take |r - l|, which rounds exactly as |l - r|.
+        const Float4 other = __builtin_shuffle (x[0], Mask4 { 1, 0, 3, 2 });
+        const Float4 sideAndSum = __builtin_shuffle (other - x[0], other + x[0], Mask4 { 0, 5, 2, 7 });
+        x[0] = sideAndSum * Float4 { 1.0f, midGain, 1.0f, 1.0f };
     }
     else
     {
@@ -212,7 +213,9 @@ struct StereoRun
         numSamples = n;
         inputs.load (left.input, right.input, oneInput);
 
-        const Channel* const channels[] { &left, &right };
+        // In mid/side the lanes carry (side, mid): the right needle in lane 0 (see toMidSide).
+        const bool swapped = lanes::width<L> == 2 && settings.midSide;
+        const Channel* const channels[] { swapped ? &right : &left, swapped ? &left : &right };
         bool split = false, holdMayFall = false;
 
         for (int g = 0; g < groups; ++g)
