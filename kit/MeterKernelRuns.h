@@ -10,10 +10,14 @@
 //   Staged                         what the input side hands a frame's needles
 //   Staged prepare (L level)       per-sample work that needs no needle state
 //   step<firstOfSplit, holdCanFall> (const Staged&)
-//   load (channels, block, n), store (channels), pairDisagrees, holdMayFall
+//   load (channels, block, n), store (channels)
+//   pairDisagrees                  the first frame must read the fall filter's own history
+//   holdMayFall                    some hold may fall in this block (or a count may leave the
+//                                  range where it grows exactly): the loop copy with the hold's
+//                                  full arithmetic runs; otherwise the one without it
 
 #include "kit/KernelDispatch.h"
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,11 +52,7 @@ struct InputLanes
         const int channels = oneInput ? 1 : 2;
 
         for (int c = 0; c < channels; ++c)
-        {
-            const auto& lanesOf = filter[c / lanes::width<L>];
-            lanesOf.storeState (*f[c], c % lanes::width<L>);
-            f[c]->denormalOffset = lanes::lane (lanesOf.offset, c % lanes::width<L>);
-        }
+            filter[c / lanes::width<L>].store (*f[c], c % lanes::width<L>);
     }
 
     // Both channels' high-passed samples, rounded to float; with one input channel only channel
@@ -74,7 +74,8 @@ struct InputLanes
     }
 };
 
-// Mid and side of a frame, in float: mid = (l + r) * midGain, side = l - r.
+// Mid and side of a frame, in float: mid = (l + r) * midGain, side = l - r (plain form); in
+// two lanes (|side|, mid) as explained below.
 template <typename L>
 VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>], float midGain)
 {
@@ -97,13 +98,13 @@ VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>],
     }
 }
 
-// Runs frames [0, n), the input side `Skew` frames ahead of the needles: stretches of samples
+// Runs frames [0, n), the input side `lead` frames ahead of the needles: stretches of samples
 // pass meterInputs; a block whose first frame must read the fall filter's own history runs that
 // frame on its own.
 template <typename Run, bool... Flags>
 struct FrameLoop
 {
-    static constexpr int skew = 2;
+    static constexpr int lead = 2;
 
     template <bool split>
     VELD_LANE_INLINE static void run (Run& owner, const float* first, const float* second, bool oneInput, int n)
@@ -127,14 +128,14 @@ struct FrameLoop
                 i = 1;
             }
 
-            if (count - i > skew)
+            if (count - i > lead)
             {
                 Staged s0 = r.template input<Flags...> (a[i], b[i]);
                 Staged s1 = r.template input<Flags...> (a[i + 1], b[i + 1]);
 
-                for (; i + skew < count; ++i)
+                for (; i + lead < count; ++i)
                 {
-                    const Staged s2 = r.template input<Flags...> (a[i + skew], b[i + skew]);
+                    const Staged s2 = r.template input<Flags...> (a[i + lead], b[i + lead]);
                     r.template needles<false, Flags...> (s0);
                     s0 = s1;
                     s1 = s2;

@@ -39,7 +39,7 @@ struct VuNeedleLanes
     L typeGain, signalGain, overThreshold, overCountSamples, holdSamples, holdDecay;
 
     bool pairDisagrees = false; // the first sample must read the fall filter's own history
-    bool holdMayFall = true;    // some lane's hold may reach its hold time within the block
+    bool holdMayFall = true;    // some hold may fall within the block, or a count stop growing exactly
 
     template <typename Channels>
     void load (const Channels& ch, const VuBlock& block, int numSamples)
@@ -210,7 +210,8 @@ using Stereo = detail::StereoRun<L, VuNeedleLanes>;
 template <typename L>
 using Mono = detail::MonoRun<L, VuNeedleLanes, true>;
 
-// The loop copies.
+// The loop copies: the plain form; two lanes for SSE2; the same two-lane loop for AVX2 and for
+// AVX-512VL (the mono needle runs in both lanes of the two-lane copies).
 #define VELD_VU_COPIES(suffix, target, lane)                                                                  \
     target void stereo##suffix (const VuBlock& b, const VuChannel& l, const VuChannel& r, const float* x,     \
                                 const float* y, int n)                                                       \
