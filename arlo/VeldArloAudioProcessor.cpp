@@ -1,7 +1,7 @@
 #include "arlo/VeldArloAudioProcessor.h"
 
 #include "arlo/VeldArloAudioProcessorEditor.h"
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>

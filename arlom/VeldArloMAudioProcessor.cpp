@@ -1,7 +1,7 @@
 #include "arlom/VeldArloMAudioProcessor.h"
 
 #include "arlom/VeldArloMAudioProcessorEditor.h"
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 #include "kit/StateChunk.h"
 #include "kit/VuKernel.h"
 

@@ -1,6 +1,6 @@
 #include "corra/MeterSettings.h"
 
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 
 #include <cmath>
 

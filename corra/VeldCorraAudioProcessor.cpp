@@ -1,7 +1,7 @@
 #include "corra/VeldCorraAudioProcessor.h"
 
 #include "corra/VeldCorraAudioProcessorEditor.h"
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>

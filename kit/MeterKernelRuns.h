@@ -10,10 +10,14 @@
 //   Staged                         what the input side hands a frame's needles
 //   Staged prepare (L level)       per-sample work that needs no needle state
 //   step<firstOfSplit, holdCanFall> (const Staged&)
-//   load (channels, block, n), store (channels), pairDisagrees, holdMayFall
+//   load (channels, block, n), store (channels)
+//   pairDisagrees                  the first frame must read the fall filter's own history
+//   holdMayFall                    some hold may fall in this block (or a count may leave the
+//                                  range where it grows exactly): the loop copy with the hold's
+//                                  full arithmetic runs; otherwise the one without it
 
 #include "kit/KernelDispatch.h"
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,11 +52,7 @@ struct InputLanes
         const int channels = oneInput ? 1 : 2;
 
         for (int c = 0; c < channels; ++c)
-        {
-            const auto& lanesOf = filter[c / lanes::width<L>];
-            lanesOf.storeState (*f[c], c % lanes::width<L>);
-            f[c]->denormalOffset = lanes::lane (lanesOf.offset, c % lanes::width<L>);
-        }
+            filter[c / lanes::width<L>].store (*f[c], c % lanes::width<L>);
     }
 
     // Both channels' high-passed samples, rounded to float; with one input channel only channel
@@ -74,7 +74,8 @@ struct InputLanes
     }
 };
 
-// Mid and side of a frame, in float: mid = (l + r) * midGain, side = l - r.
+// Mid and side of a frame, in float: mid = (l + r) * midGain, side = l - r (plain form); in
+// two lanes (|side|, mid) as explained below.
 template <typename L>
 VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>], float midGain)
 {
@@ -82,10 +83,12 @@ VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>],
 
     if constexpr (width<L> == 2)
     {
-        // (l + r, l - r), then the mid's factor; lanes 2 and 3 are not used.
-        const Float4 other = __builtin_shuffle (x[0], Mask4 { 1, 0, 2, 3 });
-        const Float4 sumAndDifference = __builtin_shuffle (x[0] + other, x[0] - other, Mask4 { 0, 4, 2, 3 });
-        x[0] = sumAndDifference * Float4 { midGain, 1.0f, 1.0f, 1.0f };
+        // (r - l, l + r) (one add-subtract where the instruction set has it), then the mid's
+        // factor: side in lane 0, mid in lane 1, for needles loaded in swapped order. The side's
+        // sign does not matter: the needles take |r - l|, which rounds exactly as |l - r|.
+        const Float4 other = __builtin_shuffle (x[0], Mask4 { 1, 0, 3, 2 });
+        const Float4 sideAndSum = __builtin_shuffle (other - x[0], other + x[0], Mask4 { 0, 5, 2, 7 });
+        x[0] = sideAndSum * Float4 { 1.0f, midGain, 1.0f, 1.0f };
     }
     else
     {
@@ -95,13 +98,13 @@ VELD_LANE_INLINE void toMidSide (lanes::FloatLanes<L> (&x)[2 / lanes::width<L>],
     }
 }
 
-// Runs frames [0, n), the input side Run::skew frames ahead of the needles: stretches of samples
+// Runs frames [0, n), the input side `lead` frames ahead of the needles: stretches of samples
 // pass meterInputs; a block whose first frame must read the fall filter's own history runs that
 // frame on its own.
 template <typename Run, bool... Flags>
 struct FrameLoop
 {
-    static constexpr int skew = Run::skew;
+    static constexpr int lead = 2;
 
     template <bool split>
     VELD_LANE_INLINE static void run (Run& owner, const float* first, const float* second, bool oneInput, int n)
@@ -125,23 +128,21 @@ struct FrameLoop
                 i = 1;
             }
 
-            if (count - i > skew)
+            if (count - i > lead)
             {
-                Staged s[skew];
-                for (int k = 0; k < skew; ++k)
-                    s[k] = r.template input<Flags...> (a[i + k], b[i + k]);
+                Staged s0 = r.template input<Flags...> (a[i], b[i]);
+                Staged s1 = r.template input<Flags...> (a[i + 1], b[i + 1]);
 
-                for (; i + skew < count; ++i)
+                for (; i + lead < count; ++i)
                 {
-                    const Staged next = r.template input<Flags...> (a[i + skew], b[i + skew]);
-                    r.template needles<false, Flags...> (s[0]);
-                    for (int k = 0; k + 1 < skew; ++k)
-                        s[k] = s[k + 1];
-                    s[skew - 1] = next;
+                    const Staged s2 = r.template input<Flags...> (a[i + lead], b[i + lead]);
+                    r.template needles<false, Flags...> (s0);
+                    s0 = s1;
+                    s1 = s2;
                 }
 
-                for (int k = 0; k < skew; ++k)
-                    r.template needles<false, Flags...> (s[k]);
+                r.template needles<false, Flags...> (s0);
+                r.template needles<false, Flags...> (s1);
             }
             else
             {
@@ -159,7 +160,6 @@ struct FrameLoop
 template <typename L, template <typename> class Needles>
 struct StereoRun
 {
-    static constexpr int skew = 2;
     static constexpr int groups = 2 / lanes::width<L>;
     struct Staged
     {
@@ -214,7 +214,9 @@ struct StereoRun
         numSamples = n;
         inputs.load (left.input, right.input, oneInput);
 
-        const Channel* const channels[] { &left, &right };
+        // In mid/side the lanes carry (side, mid): the right needle in lane 0 (see toMidSide).
+        const bool swapped = lanes::width<L> == 2 && settings.midSide;
+        const Channel* const channels[] { swapped ? &right : &left, swapped ? &left : &right };
         bool split = false, holdMayFall = false;
 
         for (int g = 0; g < groups; ++g)
@@ -242,9 +244,6 @@ struct StereoRun
 template <typename L, template <typename> class Needles, bool meanOfTwo>
 struct MonoRun
 {
-    // The mono input side (two high-passes, then the mean) is longer than the stereo one; four
-    // frames ahead keep it off the needle's recursion.
-    static constexpr int skew = 4;
     using Staged = typename Needles<L>::Staged;
 
     const float* first;
@@ -257,33 +256,25 @@ struct MonoRun
     VELD_LANE_INLINE Staged input (float a, float b)
     {
         using namespace lanes;
-        constexpr int groups = InputLanes<L>::groups;
-        FloatLanes<L> x[groups];
+        FloatLanes<L> x[InputLanes<L>::groups];
         inputs.template step<oneInput> (a, b, x);
 
+        // The halving is exact in double, so (float) (double (|a| + |b|) * 0.5) is |a| + |b|
+        // halved in float, rounded once either way.
         if constexpr (width<L> == 2)
         {
-            // Without leaving the vector: |a| and |b| in lanes 0 and 1, then the meter value in
-            // both. The sum is the same either way round; halving it is exact in float (under
-            // the kernels' flush-to-zero a tiny half is 0 in either precision), so the float
-            // product equals the double one rounded to float.
-            const Mask4 noSign = { INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX };
-            const Float4 magnitudes = (Float4) ((Mask4) x[0] & noSign);
-
+            // Both lanes hold |a| (one input) or both sums, |a| + |b| and |b| + |a|.
+            Float4 m = (Float4) ((Mask4) x[0] & Mask4 { INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX });
             if constexpr (meanOfTwo && ! oneInput)
-                return needle.prepare (widen ((magnitudes + __builtin_shuffle (magnitudes, Mask4 { 1, 0, 2, 3 }))
-                                              * Float4 { 0.5f, 0.5f, 0.5f, 0.5f }));
-            else
-                return needle.prepare (widen (__builtin_shuffle (magnitudes, Mask4 { 0, 0, 2, 3 })));
+                m = (m + __builtin_shuffle (m, Mask4 { 1, 0, 2, 3 })) * 0.5f;
+            return needle.prepare (widen (m));
         }
         else
         {
-            float m = std::abs (lane (x[0], 0));
-
+            float m = std::abs (x[0]);
             if constexpr (meanOfTwo && ! oneInput)
-                m = (float) ((double) (m + std::abs (lane (x[groups - 1], width<L> - 1))) * 0.5);
-
-            return needle.prepare (splat<L> ((double) m));
+                m = (m + std::abs (x[1])) * 0.5f;
+            return needle.prepare ((double) m);
         }
     }
 

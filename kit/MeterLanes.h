@@ -102,9 +102,6 @@ VELD_LANE_INLINE float lane (Float4 x, int i) { return x[i]; }
 VELD_LANE_INLINE double select (bool m, double a, double b) { return m ? a : b; }
 VELD_LANE_INLINE Double2 select (Mask2 m, Double2 a, Double2 b) { return m ? a : b; }
 
-VELD_LANE_INLINE bool any (bool m) { return m; }
-VELD_LANE_INLINE bool any (Mask2 m) { return (m[0] | m[1]) != 0; }
-
 // Rounded to single precision, and widened again (exactly). The conversions as they are: the
 // portable form for two lanes widens to four lanes first.
 VELD_LANE_INLINE float narrow (double x) { return (float) x; }

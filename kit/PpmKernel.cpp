@@ -38,7 +38,7 @@ struct PpmNeedleLanes
     L signalGain, overThreshold, overCountSamples, attack, release, holdSamples;
 
     static constexpr bool pairDisagrees = false; // no ballistic filter pair
-    bool holdMayFall = true;
+    bool holdMayFall = true;                     // some hold may fall within the block, or a count reach its maximum
 
     template <typename Channels>
     void load (const Channels& ch, const PpmBlock& block, int numSamples)
@@ -89,6 +89,7 @@ struct PpmNeedleLanes
         }
     }
 
+    // From the rectified meter value (float precision): the level, float (level * signalGain).
     VELD_LANE_INLINE Staged prepare (L level) const
     {
         return { toFloatPrecision (level * signalGain) };
@@ -100,6 +101,8 @@ struct PpmNeedleLanes
         return (v + splat<L> (1e-14)) - splat<L> (1e-14);
     }
 
+    // One sample for each lane: over count, needle, hold, in that order. (No ballistic pair:
+    // the first flag has nothing to choose here.)
     template <bool, bool holdCanFall>
     VELD_LANE_INLINE void step (const Staged& staged)
     {
@@ -132,7 +135,8 @@ using Stereo = detail::StereoRun<L, PpmNeedleLanes>;
 template <typename L>
 using Mono = detail::MonoRun<L, PpmNeedleLanes, false>;
 
-// The loop copies.
+// The loop copies: the plain form; two lanes for SSE2; the same two-lane loop for AVX2 and for
+// AVX-512VL (the mono needle runs in both lanes of the two-lane copies).
 #define VELD_PPM_COPIES(suffix, target, lane)                                                                 \
     target void stereo##suffix (const PpmBlock& b, const PpmChannel& l, const PpmChannel& r, const float* x,  \
                                 const float* y, int n)                                                       \

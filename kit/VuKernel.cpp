@@ -39,7 +39,7 @@ struct VuNeedleLanes
     L typeGain, signalGain, overThreshold, overCountSamples, holdSamples, holdDecay;
 
     bool pairDisagrees = false; // the first sample must read the fall filter's own history
-    bool holdMayFall = true;    // some lane's hold may reach its hold time within the block
+    bool holdMayFall = true;    // some hold may fall within the block, or a count stop growing exactly
 
     template <typename Channels>
     void load (const Channels& ch, const VuBlock& block, int numSamples)
@@ -185,6 +185,13 @@ struct VuNeedleLanes
         y1 = y + offset;
         needle = toFloatPrecision (y);
 
+        afterNeedle<holdCanFall> (staged);
+    }
+
+    // The over count and the peak hold, after the needle's step.
+    template <bool holdCanFall>
+    VELD_LANE_INLINE void afterNeedle (const Staged& staged)
+    {
         countOver (overCount, staged.overLevel, overThreshold, overCountSamples);
 
         const auto taken = needle >= peak;
@@ -204,13 +211,100 @@ struct VuNeedleLanes
     }
 };
 
+// One needle whose two lanes hold the rise and the fall filter's candidates, (rise, fall): half
+// the filter arithmetic of the needle kept in both lanes. The shared history, the needle and
+// the drive are kept in both lanes; the hold and over count (in both lanes) as VuNeedleLanes.
+struct VuPairNeedleLanes : VuNeedleLanes<Double2>
+{
+    using Base = VuNeedleLanes<Double2>;
+    Double2 b0, b1, b2, a1, a2, offsets; // (rise, fall)
+    Double2 h1, h2, k1, k2;              // history x1, x2, y1, y2: (rise's, fall's) at block start, then shared
+
+    static VELD_LANE_INLINE Double2 swappedLanes (Double2 v) { return __builtin_shuffle (v, Mask2 { 1, 0 }); }
+    static VELD_LANE_INLINE Double2 pair (Double2 rise, Double2 fall) { return Double2 { rise[0], fall[0] }; }
+
+    template <typename Channels>
+    void load (const Channels& ch, const VuBlock& block, int numSamples)
+    {
+        Base::load (ch, block, numSamples);
+        b0 = pair (riseB0, fallB0);
+        b1 = pair (riseB1, fallB1);
+        b2 = pair (riseB2, fallB2);
+        a1 = pair (riseA1, fallA1);
+        a2 = pair (riseA2, fallA2);
+        offsets = pair (riseOffset, fallOffset);
+        h1 = pair (x1, fallX1);
+        h2 = pair (x2, fallX2);
+        k1 = pair (y1, fallY1);
+        k2 = pair (y2, fallY2);
+    }
+
+    template <typename Channels>
+    void store (const Channels& ch)
+    {
+        x1 = h1;
+        x2 = h2;
+        y1 = k1;
+        y2 = k2;
+        riseOffset = splat<Double2> (offsets[0]);
+        fallOffset = splat<Double2> (offsets[1]);
+        Base::store (ch);
+    }
+
+    template <bool firstOfBlockWithDisagreeingPair, bool holdCanFall>
+    VELD_LANE_INLINE void step (const Staged& staged)
+    {
+        const Double2 next = -offsets;
+        const Double2 in = staged.drive + next;
+        const Double2 out = b0 * in + b1 * h1 + b2 * h2 - a1 * k1 - a2 * k2;
+
+        // Where the filter of a lane ran, that lane keeps its own value; the other takes it.
+        const Mask2 own = (staged.drive > needle) ^ Mask2 { 0, -1 };
+        const Double2 feedback = out + next;
+        y0 = select (own, out, swappedLanes (out));
+
+        if constexpr (firstOfBlockWithDisagreeingPair)
+        {
+            h2 = select (own, h1, swappedLanes (h1));
+            k2 = select (own, k1, swappedLanes (k1));
+        }
+        else
+        {
+            h2 = h1;
+            k2 = k1;
+        }
+
+        h1 = select (own, in, swappedLanes (in));
+        k1 = select (own, feedback, swappedLanes (feedback));
+        offsets = select (own, next, offsets);
+        needle = toFloatPrecision (y0);
+        afterNeedle<holdCanFall> (staged);
+    }
+};
+
 template <typename L>
 using Stereo = detail::StereoRun<L, VuNeedleLanes>;
 
 template <typename L>
-using Mono = detail::MonoRun<L, VuNeedleLanes, true>;
+struct MonoNeedles
+{
+    using type = VuNeedleLanes<L>;
+};
 
-// The loop copies.
+template <>
+struct MonoNeedles<Double2>
+{
+    using type = VuPairNeedleLanes;
+};
+
+template <typename L>
+using VuMonoNeedleLanes = typename MonoNeedles<L>::type;
+
+template <typename L>
+using Mono = detail::MonoRun<L, VuMonoNeedleLanes, true>;
+
+// The loop copies: the plain form; two lanes for SSE2; the same two-lane loop for AVX2 and for
+// AVX-512VL (the mono needle runs in both lanes of the two-lane copies).
 #define VELD_VU_COPIES(suffix, target, lane)                                                                  \
     target void stereo##suffix (const VuBlock& b, const VuChannel& l, const VuChannel& r, const float* x,     \
                                 const float* y, int n)                                                       \

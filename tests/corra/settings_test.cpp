@@ -2,7 +2,7 @@
 // store's texts, the once-per-process load and what a save writes.
 #include "CorraHarness.h"
 
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 #include "platform/WindowsRegistry.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // must leave every field and the input filters bit for bit as the steps do, after every block.
 #include "KernelScenario.h"
 
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 #include "kit/PpmKernel.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // after every block, whatever the signal, settings and interruptions.
 #include "KernelScenario.h"
 
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 #include "kit/VuKernel.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +388,27 @@ TEST (VuKernel, StateThatIsNoLongerFiniteIsResetAtBlockEnd)
         EXPECT_GT (r.side[0].needle, 0.0f);
         EXPECT_GT (r.side[1].needle, 0.0f);
     }
+}
+
+// Forcing a copy this processor cannot run falls back to the next narrower one; automatic takes
+// the widest it can run.
+TEST (KernelPaths, ResolveToACopyThisProcessorRuns)
+{
+    const auto widest = pathSupported (KernelPath::lanesAvx512) ? KernelPath::lanesAvx512
+                      : pathSupported (KernelPath::lanesAvx2) ? KernelPath::lanesAvx2 : KernelPath::lanes;
+    const struct { KernelPath requested, resolved; } cases[] {
+        { KernelPath::automatic, widest },
+        { KernelPath::plain, KernelPath::plain },
+        { KernelPath::lanes, KernelPath::lanes },
+        { KernelPath::lanesAvx2, pathSupported (KernelPath::lanesAvx2) ? KernelPath::lanesAvx2 : KernelPath::lanes },
+        { KernelPath::lanesAvx512, widest },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (resolvePath (c.requested), c.resolved) << (int) c.requested;
+
+    if (! pathSupported (KernelPath::lanesAvx512))
+        std::printf ("This processor has no AVX-512VL: the forced AVX-512 copy ran as %s.\n",
+                     pathSupported (KernelPath::lanesAvx2) ? "the AVX2 copy" : "the SSE2 copy");
 }
 
 TEST (VuKernel, EmptyBlockAndMissingInputChangeNothing)

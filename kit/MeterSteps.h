@@ -1,6 +1,6 @@
 #pragma once
 
-// Per-sample pieces every meter needs, product-neutral: meter input, mid/side factor, over
+// Per-sample steps every meter needs, product-neutral: meter input, mid/side factor, over
 // threshold and counting, display interpolation, and a second-order section's state held in
 // lanes. The kernels (VuKernel, PpmKernel) are built from them; the plain forms in the tests use
 // the scalar ones.
@@ -136,23 +136,17 @@ struct DirectFormLanes
         b2 = gather (f, &CBiquad::b2);
         a1 = gather (f, &CBiquad::a1);
         a2 = gather (f, &CBiquad::a2);
-        loadState (f);
-        offset = gather (f, &CBiquad::denormalOffset);
-    }
-
-    template <typename Filters>
-    void loadState (const Filters& f)
-    {
         x1 = gather (f, &CBiquad::x1);
         x2 = gather (f, &CBiquad::x2);
         y0 = gather (f, &CBiquad::y0);
         y1 = gather (f, &CBiquad::y1);
         y2 = gather (f, &CBiquad::y2);
+        offset = gather (f, &CBiquad::denormalOffset);
     }
 
-    // The history and offset back into filter `i` of the lanes; a history that is no longer
+    // The history and offset of lane `i` back into its filter; a history that is no longer
     // finite is cleared, so the filter recovers from then on.
-    void storeState (CBiquad& f, int i) const
+    void store (CBiquad& f, int i) const
     {
         using lanes::lane;
         f.x1 = lane (x1, i);
@@ -160,6 +154,7 @@ struct DirectFormLanes
         f.y0 = lane (y0, i);
         f.y1 = lane (y1, i);
         f.y2 = lane (y2, i);
+        f.denormalOffset = lane (offset, i);
 
         if (anyNotFinite (f.x1, f.x2, f.y0, f.y1, f.y2))
             f.reset();
