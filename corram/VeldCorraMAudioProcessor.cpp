@@ -1,7 +1,7 @@
 #include "corram/VeldCorraMAudioProcessor.h"
 
 #include "corram/VeldCorraMAudioProcessorEditor.h"
-#include "kit/MeterPieces.h"
+#include "kit/MeterSteps.h"
 #include "kit/StateChunk.h"
 
 #include <array>
