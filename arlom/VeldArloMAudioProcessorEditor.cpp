@@ -35,7 +35,7 @@ double holdPosition (float holdParameter)
 } // namespace
 
 VeldArloMAudioProcessorEditor::VeldArloMAudioProcessorEditor (VeldArloMAudioProcessor& owner)
-    : juce::AudioProcessorEditor (&owner), meterProcessor (owner)
+    : juce::AudioProcessorEditor (&owner), kit::SettingsPoller (pollerTaken), meterProcessor (owner)
 {
     setSize (FrontPanel::faceWidth, FrontPanel::faceHeight);
 
@@ -76,10 +76,7 @@ VeldArloMAudioProcessorEditor::~VeldArloMAudioProcessorEditor()
     stopTimer();
     frontPanel.reset();
     backPanel.reset();
-
-    // The next editor of this plug-in file that ticks takes the role over.
-    if (isPoller)
-        pollerTaken = false;
+    // The poller role, when this editor holds it, is freed with the poller base.
 }
 
 void VeldArloMAudioProcessorEditor::paint (juce::Graphics&)
@@ -214,31 +211,8 @@ void VeldArloMAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
 
 void VeldArloMAudioProcessorEditor::pollSettings()
 {
-    const bool wasPoller = isPoller;
-    takePollerRoleIfFree();
-
-    // The tick that takes the role does not count: its first read comes 1501 ticks later.
-    if (! wasPoller)
-        return;
-
-    if (pollCounter < pollCountTicks)
-    {
-        ++pollCounter;
-        return;
-    }
-
-    meterProcessor.loadSettings();
-    pollCounter = 0;
-}
-
-void VeldArloMAudioProcessorEditor::takePollerRoleIfFree()
-{
-    if (pollerTaken)
-        return;
-
-    pollerTaken = true;
-    pollCounter = 0;
-    isPoller = true;
+    if (pollStep())
+        meterProcessor.loadSettings();
 }
 
 void VeldArloMAudioProcessorEditor::redrawBacklight()

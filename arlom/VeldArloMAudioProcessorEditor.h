@@ -2,6 +2,7 @@
 
 #include "arlom/BackPanel.h"
 #include "arlom/FrontPanel.h"
+#include "kit/SettingsPoller.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +20,8 @@ class VeldArloMAudioProcessor;
 // settings face; this editor never writes them. Message thread only.
 class VeldArloMAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Timer,
-                                      public juce::ChangeListener
+                                      public juce::ChangeListener,
+                                      public kit::SettingsPoller
 {
 public:
     explicit VeldArloMAudioProcessorEditor (VeldArloMAudioProcessor& owner);
@@ -35,19 +37,15 @@ public:
     // callback lock. Virtual so a test can watch it run.
     virtual void updateControls (bool force);
 
-    // The poller's step that ends every tick: takes the free role, counts, and reads the settings
-    // on every 1501st tick. Runs without the processor's callback lock. Virtual so a test can
-    // watch it run.
+    // The poller's step that ends every tick (kit::SettingsPoller): takes the free role, counts,
+    // and reads the settings on every 1501st tick, 30.02 s. Runs without the processor's callback
+    // lock. Virtual so a test can watch it run.
     virtual void pollSettings();
 
     static constexpr int tickMilliseconds = 20;
-    // The poller counts this many ticks and reads on the next: every 1501 ticks, 30.02 s.
-    static constexpr int pollCountTicks = 1500;
 
     std::unique_ptr<FrontPanel> frontPanel;
     std::unique_ptr<BackPanel> backPanel;
-    bool isPoller = false;
-    int pollCounter = 0;
     bool overLatch = false;
 
     // Some editor of this plug-in file in this process holds the poller role.
@@ -63,7 +61,6 @@ private:
 
     bool readMeter (MeterReading& reading);
     void showMeter (const MeterReading& reading);
-    void takePollerRoleIfFree();
     void redrawBacklight();
     void showSettingsFace();
     void showMeterFace();

@@ -66,6 +66,27 @@ juce::String secondsText (double ms)
 }
 } // namespace
 
+double quantisedTimeFor (float value)
+{
+    return quantisedTime (value);
+}
+
+double referenceGainFor (float value)
+{
+    // 0.05 in single precision, the rest in double.
+    return std::pow (10.0, (24.0 * (double) value - 24.0) * 0.05000000074505806);
+}
+
+double overCountSamplesFor (float value)
+{
+    return std::trunc ((double) value * 9.0 + 0.5) + 1.0;
+}
+
+double overReferenceStepFor (float value)
+{
+    return std::trunc ((double) value * 3.0 + 0.5) / 3.0;
+}
+
 double integrationMsFor (float value)
 {
     const double e = exponentOf (quantisedTime (value), integrationDetents);
@@ -92,8 +113,7 @@ void MeterSettings::set (int settingIndex, float value)
         case setting::reference:
         {
             reference = (double) x;
-            // 0.05 in single precision, the rest in double.
-            const double gain = std::pow (10.0, (24.0 * (double) x - 24.0) * 0.05000000074505806);
+            const double gain = referenceGainFor (x);
             if (gain != referenceGain)
             {
                 referenceGain = gain;
@@ -122,12 +142,12 @@ void MeterSettings::set (int settingIndex, float value)
 
         case setting::overCount:
             overCount = x;
-            overCountSamples = std::trunc ((double) x * 9.0 + 0.5) + 1.0;
+            overCountSamples = overCountSamplesFor (x);
             break;
 
         case setting::overReference:
             overReference = x;
-            overReferenceStep = std::trunc ((double) x * 3.0 + 0.5) / 3.0;
+            overReferenceStep = overReferenceStepFor (x);
             break;
 
         case setting::midAttenuation:

@@ -108,10 +108,21 @@ struct MeterSettings
     static void resetForTesting();
 };
 
+// What set derives from a normalised value, by the stereo PPM's single-precision steps; the mono
+// PPM edition derives its own copy of the settings with the same functions.
 // The time in ms of a time setting's normalised value, quantised to its 81 positions with the
 // detents of the knob; what set stores for integration (attack) and for hold or return.
 double integrationMsFor (float value);
 double holdOrReturnMsFor (float value);
+// A time setting's stored value: its knob position trunc (x * 80) (in float: 0.52 gives 41, not
+// 42) times 0.0125.
+double quantisedTimeFor (float value);
+// The input amplitude of the reference level: 10^((24 x - 24) * 0.05), 0.05 in single precision.
+double referenceGainFor (float value);
+// Samples over before an over counts: trunc (x * 9 + 0.5) + 1 in double, 1..10.
+double overCountSamplesFor (float value);
+// trunc (x * 3 + 0.5) / 3 in double: 0 (8.15 dB above the reference), 1/3, 2/3 or 1 (0 dBFS).
+double overReferenceStepFor (float value);
 
 // The store path of a text index 3..9, e.g. "HKEY_CURRENT_USER\Software\Veld-works\VELDCORRA\corraHold";
 // empty for an unknown index.

@@ -3,8 +3,10 @@
 # the build folder and, for "Veld Arlo" and then "Veld Corra", shows what a host sees, plays a tone
 # through both plug-in files, prints the meter's readings over time, and opens the plug-in's editor
 # on a virtual display while a tone plays, clicking through it and saving pictures of its window
-# to screenshots/; after Veld Arlo's editor it shows the mono VU meter "Veld ArloM" taking up the
-# settings Veld Arlo saved, also while both run in two host processes at once.
+# to screenshots/; after each stereo product's editor it shows its mono edition ("Veld ArloM",
+# "Veld CorraM") taking up the settings the stereo product saved, also while both run in two host
+# processes at once. Last, the whole family: the eight files in both formats as a host sees them,
+# then all eight in one host process with the four windows side by side.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -173,3 +175,74 @@ STEPS
 
 section "Veld Corra screenshots"
 ls -1 "$shots"/corra-*.png
+
+section "Veld CorraM follows the settings Veld Corra saved"
+corram="$VELD_VST2_INSTALL_DIR/Veld CorraM_x64.so"
+echo "Veld Corra's saved settings (the editor above switched the mid attenuation and left its settings face):"
+cat "$XDG_CONFIG_HOME/Veld-works/VELDCORRA"
+echo
+"$host" play "$corram" --rate 48000 --seconds 1 --channels 1:2
+echo
+"$host" play "$build/formats/AAX/Veld CorraM_x64.aaxplugin" --rate 48000 --seconds 1
+rm -f "$shots"/corram-*.png
+cat >"$steps" <<STEPS
+# The sine peaking at -12 dBFS, Veld Corra's saved reference level: the needle at mark 4.
+open
+wait 1500
+snap 1 $shots/corram-1-meter-face.png
+# Hold On, then a 150 ms full-scale square burst, 12 dB over the reference: the over LED latches
+# and the red hold mark stays at mark 7 for the hold time.
+click 239 154
+wait 100
+wave square
+level 0
+wait 150
+wave sine
+level -12
+wait 400
+snap 1 $shots/corram-2-over-led-and-hold-mark.png
+# The flip strip shows the settings face: no controls, the settings follow Veld Corra.
+click 60 154
+wait 400
+snap 1 $shots/corram-3-settings-face.png
+STEPS
+"$root/scripts/with-display.sh" "$host" editor "$corram" --rate 48000 --block 512 --script-file "$steps"
+
+# Two host processes at once: Veld Corra turns its reference level down to -24 dBFS and leaves its
+# settings face (a save); leaving its own settings face, Veld CorraM reads it at once (its poll
+# would, within 45.03 s): the same sine now reads 12 dB higher, at mark 7.
+"$root/scripts/with-display.sh" "$host" editor "$corra_vst2" --rate 48000 --script \
+    "open; wait 3000; click 272 150; wait 300; drag 45 54 0 300; wait 200; drag 45 54 0 300; wait 300; click 300 20; wait 3000" \
+    >/dev/null &
+corra_host=$!
+sleep 1 # two virtual displays coming up at the same moment may pick the same number
+"$root/scripts/with-display.sh" "$host" editor "$corram" --rate 48000 --block 512 --script "open; wait 1000
+click 60 154
+wait 6000
+click 137 40
+wait 1200
+snap 1 $shots/corram-4-after-corras-save.png"
+wait "$corra_host"
+
+section "Veld ArloM and Veld CorraM screenshots"
+ls -1 "$shots"/corram-*.png
+
+section "The whole family: eight plug-in files, two formats"
+rm -f "$XDG_CONFIG_HOME/Veld-works/VELDARLO" "$XDG_CONFIG_HOME/Veld-works/VELDCORRA" # back to the default settings
+for product in "Veld Arlo" "Veld Corra" "Veld ArloM" "Veld CorraM"; do
+    for file in "$VELD_VST2_INSTALL_DIR/${product}_x64.so" "$build/formats/AAX/${product}_x64.aaxplugin"; do
+        echo "$(basename "$file"):"
+        "$host" info "$file" | grep -E '^(format|name|unique id|effect version|package version|component|parameter [0-9]): ' |
+            sed 's/^/    /'
+    done
+done
+
+section "All eight in one host process: the four windows side by side, the four AAX files playing"
+rm -f "$shots"/family-*.png
+"$root/scripts/with-display.sh" "$host" editor "$vst2" --rate 48000 --block 512 \
+    --also "$corra_vst2" --also "$arlom" --also "$corram" --also "$aax" --also "$corra_aax" \
+    --also "$build/formats/AAX/Veld ArloM_x64.aaxplugin" --also "$build/formats/AAX/Veld CorraM_x64.aaxplugin" \
+    --script "open; wait 2000; shot $shots/family-1-side-by-side.png; unload 6; unload 3; unload 8; unload 1; unload 5; unload 4; unload 2; unload 7"
+
+section "Family screenshot"
+ls -1 "$shots"/family-*.png

@@ -95,6 +95,25 @@ inline juce::Image faceWithBacklight (const juce::Image& face, const juce::Image
     return out;
 }
 
+// The backlight frame (0..4) drawn behind the VU meters at the given x origins (y 16), read from
+// the meters' upper corners where no needle reaches; -1 when no frame is within `tolerance` (the
+// mean difference summed over the corners looked at).
+inline int shownBacklightFrame (const juce::Image& editor, const juce::Image& strip, const std::vector<int>& meterXs,
+                                double tolerance)
+{
+    Match best;
+    for (int index = 0; index < 5; ++index)
+    {
+        double d = 0.0;
+        for (const int meterX : meterXs)
+            for (const int x : { 2, 208 })
+                d += meanDifference (editor, { meterX + x, 18, 40, 26 }, strip, { x, 2 + 122 * index });
+        if (d < best.difference)
+            best = { index, d };
+    }
+    return best.difference < tolerance ? best.frame : -1;
+}
+
 // The meters' places on the meter face and the face areas the controls cover.
 constexpr int meterWidth = veld::arlo::kVuMeterWidth, meterHeight = veld::arlo::kVuMeterHeight;
 inline juce::Point<int> meterOrigin (int meter) { return { meter == 0 ? 12 : 277, 16 }; }

@@ -64,16 +64,7 @@ bool showsSettingsFace (const juce::Image& editor)
 // none matches.
 int shownBacklight (const juce::Image& editor)
 {
-    Match best;
-    for (int index = 0; index < 5; ++index)
-    {
-        double d = 0.0;
-        for (const int x : { 2, 208 })
-            d += meanDifference (editor, { 12 + x, 18, 40, 26 }, art().backlight, { x, 2 + 122 * index });
-        if (d < best.difference)
-            best = { index, d };
-    }
-    return best.difference < 2.0 ? best.frame : -1;
+    return shownBacklightFrame (editor, art().backlight, { 12 }, 2.0);
 }
 
 // 0 off, 1 latched, 2 over.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds only what the sanitizer test needs (the framework, the product libraries, the plug-in files
-# and the host tool) with AddressSanitizer and UndefinedBehaviorSanitizer, in a sub-build folder
+# Builds only what the sanitizer tests need (the framework, the product libraries, the family's eight
+# plug-in files and the host tool) with AddressSanitizer and UndefinedBehaviorSanitizer, in a sub-build folder
 # that is kept, so a later run rebuilds only what changed.
 #   asan_build.sh <source folder> <sub-build folder>
 set -euo pipefail
@@ -14,5 +14,6 @@ flags="-O0 -g1 -DNDEBUG"
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELD_SANITIZE=ON \
       -DVELD_BUILD_TESTS=OFF -DVELD_BUILD_BENCHMARKS=OFF \
       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" >/dev/null
-cmake --build "$build_dir" --target veld_host VeldArloPlugin_VST VeldArloMPlugin_VST VeldCorraPlugin_VST VeldCorraPlugin_AAX
+cmake --build "$build_dir" --target veld_host VeldArloPlugin_VST VeldArloPlugin_AAX VeldCorraPlugin_VST VeldCorraPlugin_AAX \
+    VeldArloMPlugin_VST VeldArloMPlugin_AAX VeldCorraMPlugin_VST VeldCorraMPlugin_AAX
 echo "sanitizer build ready in $((SECONDS - started)) s: $build_dir"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Opens and closes the VST2 editors of Veld Arlo and Veld ArloM 100 times each while a tone plays,
+# Opens and closes the VST2 editors of Veld Arlo, Veld ArloM and Veld CorraM 100 times each while a tone plays,
 # in the sanitizer build of the plug-ins and the host (asan_build.sh), on a display of its own. A
 # leak, a use after free or any other memory error, undefined behaviour or a crash makes it fail.
 #   asan_editor_cycles.sh <source folder> <sub-build folder>
@@ -45,3 +45,18 @@ grep -q '^sanitizers: address' "$output" || fail "the host is not a sanitizer bu
 (($(grep -c 'editor 1: opened and closed 50 times' "$output") == 2)) || fail "the Veld ArloM editor did not go through 100 rounds"
 grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$output" && fail "a sanitizer reported an error (Veld ArloM)"
 echo "PASSED: 100 Veld ArloM editor rounds while audio ran, the polling editor among them, no sanitizer report"
+
+# Veld CorraM the same way: a round by hand (the settings face left, which reads the store, and a
+# click on the meter), then 50 quick rounds of the polling editor while the second is open and 50
+# with the second closed.
+"$source_dir/scripts/with-display.sh" "$build_dir/tools/host/veld_host" editor "$build_dir/formats/VST2/Veld CorraM_x64.so" \
+    --rate 48000 --block 512 --instances 2 --script "open; wait 500; click 60 40 1; click 60 154 1; wait 200; click 137 40 1;
+        wait 200; cycle 50 40 1; close 2; cycle 50 40 1; open; wait 300; close" >"$output" 2>&1
+status=$?
+cat "$output"
+
+((status == 0)) || fail "the host ended with status $status (Veld CorraM)"
+grep -q '^sanitizers: address' "$output" || fail "the host is not a sanitizer build"
+(($(grep -c 'editor 1: opened and closed 50 times' "$output") == 2)) || fail "the Veld CorraM editor did not go through 100 rounds"
+grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$output" && fail "a sanitizer reported an error (Veld CorraM)"
+echo "PASSED: 100 Veld CorraM editor rounds while audio ran, the polling editor among them, no sanitizer report"

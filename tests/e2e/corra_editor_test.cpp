@@ -4,6 +4,7 @@
 // Every screenshot stays in the build tree (tests/e2e/screenshots/<test>/) for a look by eye.
 
 #include "HostRun.h"
+#include "PpmScreenChecks.h"
 #include "ScreenChecks.h"
 
 #include "VeldCorraArt.h"
@@ -47,15 +48,6 @@ const std::vector<juce::Rectangle<int>> settingsControls {
     { 280, 84, 110, 14 },
 };
 
-// The PPM meters on the face: bounds, and pivots in face coordinates (meter origin + pivot).
-juce::Rectangle<int> ppmMeterArea (int meter) { return { meter == 0 ? 12 : 277, 16, 250, 115 }; }
-juce::Point<double> ppmPivot (int meter)
-{
-    return { ppmMeterArea (meter).getX() + (meter == 0 ? veld::corra::kPpmPivotX : veld::corra::kPpmRightPivotX) + 0.5,
-             16 + veld::corra::kPpmPivotY + 0.5 };
-}
-juce::Rectangle<int> ppmLedArea (int meter) { return { ppmMeterArea (meter).getX() + 210, 30, 20, 20 }; }
-
 const juce::Image& faceImage (int face) { return face == 0 ? art().faceLR : art().faceMS; }
 
 // Which meter face the editor shows: 0 LR, 1 MS, -1 neither (outside the meters and controls).
@@ -86,62 +78,16 @@ int shownHold (const juce::Image& editor, int face)
     return shownFrame (editor, holdArea, faceImage (face), art().hold, { 0, 24, 48 });
 }
 
-// A pixel's distance from the face behind it, summed over the colour channels.
-int inkAt (const juce::Image& editor, const juce::Image& face, int x, int y)
-{
-    const auto p = editor.getPixelAt (x, y), q = face.getPixelAt (x, y);
-    return std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
-}
-
-// The needle's angle in degrees on a meter, from the pixels that differ from the face (weighted
-// by how much), between the needle's radii and off the LED and the hold marks' red; NaN when
-// there is no needle.
+// The needle's angle on a meter of a face (0 LR, 1 MS).
 double needleAngle (const juce::Image& editor, int meter, int face)
 {
-    const auto area = ppmMeterArea (meter);
-    const auto pivot = ppmPivot (meter);
-    double weightSum = 0.0, angleSum = 0.0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = editor.getPixelAt (x, y);
-            if (ppmLedArea (meter).contains (x, y) || (p.getRed() > 150 && p.getGreen() < 90))
-                continue;
-            const int d = inkAt (editor, faceImage (face), x, y);
-            const double dx = x + 0.5 - pivot.x, dy = pivot.y - (y + 0.5);
-            const double radius = std::hypot (dx, dy);
-            if (d < 60 || radius < 20.0 || radius > 123.0)
-                continue;
-            weightSum += d;
-            angleSum += d * std::atan2 (dy, dx) * 180.0 / juce::MathConstants<double>::pi;
-        }
-    return weightSum > 2000.0 ? angleSum / weightSum : std::nan ("");
+    return ppmNeedleAngle (editor, meter, faceImage (face));
 }
 
-// Red hold-mark pixels on a meter (not the face's own red) within `window` degrees of an angle, in
-// the mark's ring.
+// Red hold-mark pixels on a meter within `window` degrees of an angle.
 int holdMarkPixels (const juce::Image& editor, int meter, double degrees, double window = 4.0, int face = 0)
 {
-    const auto area = ppmMeterArea (meter);
-    const auto pivot = ppmPivot (meter);
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = editor.getPixelAt (x, y);
-            const double dx = x + 0.5 - pivot.x, dy = pivot.y - (y + 0.5);
-            const double radius = std::hypot (dx, dy), a = std::atan2 (dy, dx) * 180.0 / juce::MathConstants<double>::pi;
-            if (radius >= 106.0 && radius <= 123.0 && std::abs (a - degrees) <= window && p.getRed() > 200
-                && p.getGreen() < 60 && p.getBlue() < 60 && inkAt (editor, faceImage (face), x, y) > 60)
-                ++count;
-        }
-    return count;
-}
-
-// The angle a level in dB relative to the reference shows at.
-double angleOfDb (double db)
-{
-    return ppmNeedleAngleDegrees (veld::corra::ppmValueForDb (db));
+    return ppmHoldMarkPixels (editor, meter, faceImage (face), degrees, window);
 }
 
 class CorraOnScreen : public ::testing::Test

@@ -62,17 +62,7 @@ int shownFace (const juce::Image& editor)
 // needle reaches.
 int shownBacklight (const juce::Image& editor)
 {
-    Match best;
-    for (int index = 0; index < 5; ++index)
-    {
-        double d = 0.0;
-        for (int meter = 0; meter < 2; ++meter)
-            for (const int x : { 2, 208 })
-                d += meanDifference (editor, { meterOrigin (meter).x + x, 18, 40, 26 }, art().backlight, { x, 2 + 122 * index });
-        if (d < best.difference)
-            best = { index, d };
-    }
-    return best.difference < 4.0 ? best.frame : -1;
+    return shownBacklightFrame (editor, art().backlight, { meterOrigin (0).x, meterOrigin (1).x }, 4.0);
 }
 
 // The LED frame shown on a meter: 0 off, 1 latched, 2 over.
@@ -400,6 +390,12 @@ TEST (EditorCommand, ClearAnswersForWhatItCannotDo)
         { { "xvfb-run", "-a", VELD_HOST_TOOL, "editor", vst2, "--script", "open" }, 3, "no window manager" },
         { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "wait 10; click 10 10" }, 3, "is not open" },
         { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "open; param 5 1" }, 3, "no parameter 5" },
+        { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "unload 1; param 0 1" }, 3, "instance 1 is unloaded" },
+        { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "unload; open 1" }, 3, "instance 1 is unloaded" },
+        { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--save-state", "/tmp/never-written", "--script", "unload 1" },
+          3, "instance 1 was unloaded: no state to save" },
+        { { VELD_HOST_TOOL, "editor", vst2, "--instances", "4", "--also", vst2, "--also", vst2, "--also", vst2, "--also", vst2,
+            "--also", vst2, "--script", "open" }, 1, "at most 8 instances in all" },
     };
 
     for (const auto& c : cases)

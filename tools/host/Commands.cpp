@@ -6,10 +6,13 @@ namespace veld::host
 {
 const std::vector<Command>& commands()
 {
+    const auto borrowing = [] (int (*run) (const Options&, HostedPlugin&, std::ostream&)) {
+        return [run] (const Options& o, std::unique_ptr<HostedPlugin>& plugin, std::ostream& out) { return run (o, *plugin, out); };
+    };
     static const std::vector<Command> list {
-        { "info", "print what the host sees: description, parameters, state", runInfo },
-        { "play", "play a tone or a WAV file through the plug-in and compare output with input", runPlay },
-        { "state", "print the state chunk; with --load-state/--save-state restore or save it", runState },
+        { "info", "print what the host sees: description, parameters, state", borrowing (runInfo) },
+        { "play", "play a tone or a WAV file through the plug-in and compare output with input", borrowing (runPlay) },
+        { "state", "print the state chunk; with --load-state/--save-state restore or save it", borrowing (runState) },
         { "editor", "open the plug-in's editor while a tone plays and run a script of steps (below)", runEditor },
     };
     return list;

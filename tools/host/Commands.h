@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 namespace veld::host
@@ -22,11 +23,13 @@ enum ExitCode
     exitRefused = 3
 };
 
+// A command gets the plug-in the host opened; the editor command may unload it (its `unload`
+// step), the others only use it.
 struct Command
 {
     const char* name;
     const char* summary;
-    std::function<int (const Options&, HostedPlugin&, std::ostream&)> run;
+    std::function<int (const Options&, std::unique_ptr<HostedPlugin>&, std::ostream&)> run;
 };
 
 const std::vector<Command>& commands();
@@ -43,5 +46,5 @@ juce::String saveState (const Options&, HostedPlugin&);
 int runInfo (const Options&, HostedPlugin&, std::ostream&);
 int runPlay (const Options&, HostedPlugin&, std::ostream&);
 int runState (const Options&, HostedPlugin&, std::ostream&);
-int runEditor (const Options&, HostedPlugin&, std::ostream&);
+int runEditor (const Options&, std::unique_ptr<HostedPlugin>&, std::ostream&);
 } // namespace veld::host

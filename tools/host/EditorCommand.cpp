@@ -63,7 +63,9 @@ private:
 };
 
 // The window of one instance's editor, titled with the plug-in's name and the instance's number.
-// Windows sit at fixed places, so scripts and screenshots can rely on them: two columns, two rows.
+// Windows sit at fixed places, so scripts and screenshots can rely on them: two columns, 600 px
+// apart, rows 260 px apart, taken in instance order by the instances that have an editor (an AAX
+// stand-in has none); a seventh window would lie below the 1280 x 800 virtual display.
 // The title bar is the window manager's: the framework's VST2 hosting places the plug-in's own X
 // window at the editor's place inside the top-level window asynchronously, and the plug-in's copy
 // of the framework may put it back at the top-level window's origin meanwhile; with the editor at
@@ -71,14 +73,14 @@ private:
 class EditorWindow final : public juce::DocumentWindow
 {
 public:
-    EditorWindow (const juce::String& title, int number, juce::AudioProcessorEditor* editor, std::function<void()> onClose)
+    EditorWindow (const juce::String& title, int slot, juce::AudioProcessorEditor* editor, std::function<void()> onClose)
         : juce::DocumentWindow (title, juce::Colours::darkgrey, juce::DocumentWindow::closeButton),
           closed (std::move (onClose))
     {
         setUsingNativeTitleBar (true);
         setResizable (false, false);
         setContentOwned (editor, true);
-        intended = { 40 + 600 * ((number - 1) % 2), 40 + 260 * ((number - 1) / 2), editor->getWidth(), editor->getHeight() };
+        intended = { 40 + 600 * (slot % 2), 40 + 260 * (slot / 2), editor->getWidth(), editor->getHeight() };
         setTopLeftPosition (intended.getPosition());
         setVisible (true);
     }
@@ -110,25 +112,37 @@ private:
     std::function<void()> closed;
 };
 
+// The instances' editors and the script's steps. The session owns the hosted instances, so a
+// script can unload them one by one, in any order.
 class EditorSession
 {
 public:
-    EditorSession (std::vector<HostedPlugin*> hosted, std::ostream& output)
-        : plugins (std::move (hosted)), out (output)
+    EditorSession (std::vector<std::unique_ptr<HostedPlugin>>& hosted, std::ostream& output)
+        : owned (hosted), out (output)
     {
-        windows.resize (plugins.size());
-        for (size_t i = 0; i < plugins.size(); ++i)
+        windows.resize (owned.size());
+        int nextSlot = 0;
+        for (size_t i = 0; i < owned.size(); ++i)
         {
+            plugins.push_back (owned[i].get());
             printers.push_back (std::make_unique<AutomationPrinter> ((int) i + 1, out));
-            plugins[i]->processor()->addListener (printers.back().get());
+            slots.push_back (nextSlot);
+            if (auto* processor = owned[i]->processor())
+            {
+                processor->addListener (printers.back().get());
+                ++nextSlot;
+            }
         }
     }
 
     ~EditorSession()
     {
         for (size_t i = 0; i < plugins.size(); ++i)
-            plugins[i]->processor()->removeListener (printers[i].get());
+            if (plugins[i] != nullptr && plugins[i]->processor() != nullptr)
+                plugins[i]->processor()->removeListener (printers[i].get());
     }
+
+    const std::vector<HostedPlugin*>& hostedPlugins() const { return plugins; }
 
     void setAudio (RealtimeAudio& a) { audio = &a; }
 
@@ -155,7 +169,7 @@ public:
     // Message thread.
     void open (size_t i)
     {
-        if (windows[i] != nullptr)
+        if (windows[i] != nullptr || plugins[i] == nullptr || plugins[i]->processor() == nullptr)
             return;
 
         auto* editor = plugins[i]->processor()->createEditorIfNeeded();
@@ -167,7 +181,7 @@ public:
         // The name the plug-in gives the host (the VST2 product string), as a desktop host shows it.
         const auto title = plugins[i]->processor()->getName() + " (" + juce::String ((int) i + 1) + ")";
         // Closed after the button's click has been handled, never inside it.
-        windows[i] = std::make_unique<EditorWindow> (title, (int) i + 1, editor, [this, i] {
+        windows[i] = std::make_unique<EditorWindow> (title, slots[i], editor, [this, i] {
             juce::MessageManager::callAsync ([this, i] { closeByUser (i); });
         });
         ++opened;
@@ -214,6 +228,15 @@ private:
 
     juce::String openAndReport (size_t i)
     {
+        if (plugins[i] == nullptr)
+            return "instance " + juce::String ((int) i + 1) + " is unloaded";
+        if (plugins[i]->processor() == nullptr)
+        {
+            say (out, "editor " + juce::String ((int) i + 1) + ": none (the " + plugins[i]->formatName()
+                          + " interface has no editor)");
+            return {};
+        }
+
         juce::String title;
         onMessageThread ([&] {
             open (i);
@@ -287,6 +310,12 @@ private:
                 }
                 return {};
 
+            case Step::Kind::unload:
+                for (size_t i = 0; i < plugins.size(); ++i)
+                    if ((step.instance == 0 || i == index) && plugins[i] != nullptr)
+                        unload (i);
+                return {};
+
             case Step::Kind::cycle:
             {
                 // Windows open and close as fast as a user clicking would allow, audio running.
@@ -315,6 +344,8 @@ private:
             }
 
             case Step::Kind::param:
+                if (plugins[index] == nullptr)
+                    return "instance " + juce::String ((int) index + 1) + " is unloaded";
                 if ((int) n[0] >= plugins[index]->numParameters())
                     return "the plug-in has no parameter " + juce::String ((int) n[0]);
                 if (! audio->queueParameter ((int) index, (int) n[0], (float) n[1]))
@@ -359,7 +390,7 @@ private:
 
             case Step::Kind::params:
                 for (size_t i = 0; i < plugins.size(); ++i)
-                    for (int p = 0; p < plugins[i]->numParameters(); ++p)
+                    for (int p = 0; plugins[i] != nullptr && p < plugins[i]->numParameters(); ++p)
                     {
                         const auto view = plugins[i]->parameter (p);
                         say (out, "instance " + juce::String ((int) i + 1) + " parameter " + juce::String (p) + ": \""
@@ -370,11 +401,32 @@ private:
         return {};
     }
 
+    // Script thread: the instance's editor closes, its audio stops, then it is destroyed on the
+    // message thread (a VST2 file is unloaded with its last instance, an AAX stand-in file with
+    // its instance).
+    void unload (size_t i)
+    {
+        onMessageThread ([&] {
+            close (i);
+            if (auto* processor = plugins[i]->processor())
+                processor->removeListener (printers[i].get());
+        });
+        audio->remove ((int) i);
+        const auto name = plugins[i]->formatName();
+        onMessageThread ([&] {
+            plugins[i] = nullptr;
+            owned[i].reset();
+        });
+        say (out, "instance " + juce::String ((int) i + 1) + ": unloaded (" + name + ")");
+    }
+
 public:
     bool interactive = false;
 
 private:
-    std::vector<HostedPlugin*> plugins;
+    std::vector<std::unique_ptr<HostedPlugin>>& owned;
+    std::vector<HostedPlugin*> plugins; // null once unloaded
+    std::vector<int> slots;             // the window place of each instance with an editor
     std::ostream& out;
     std::vector<std::unique_ptr<AutomationPrinter>> printers;
     std::vector<std::unique_ptr<EditorWindow>> windows;
@@ -417,11 +469,11 @@ bool loadWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& 
 }
 } // namespace
 
-int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
+int runEditor (const Options& o, std::unique_ptr<HostedPlugin>& first, std::ostream& out)
 {
-    if (first.processor() == nullptr)
+    if (first->processor() == nullptr)
     {
-        std::cerr << "veld_host: error: the " << first.formatName() << " interface has no editor\n";
+        std::cerr << "veld_host: error: the " << first->formatName() << " interface has no editor\n";
         return exitRefused;
     }
 
@@ -439,9 +491,10 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         return exitRefused;
     }
 
-    // Further instances of the same file, set up like the first.
-    std::vector<std::unique_ptr<HostedPlugin>> more;
-    std::vector<HostedPlugin*> plugins { &first };
+    // Every instance, owned here from now on: the first, further instances of the same file set
+    // up like it, and instances of other files.
+    std::vector<std::unique_ptr<HostedPlugin>> plugins;
+    plugins.push_back (std::move (first));
     for (int i = 1; i < o.instances; ++i)
     {
         juce::String error;
@@ -451,19 +504,17 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
             std::cerr << "veld_host: error: instance " << i + 1 << ": " << error << "\n";
             return exitRefused;
         }
-        plugins.push_back (plugin.get());
-        more.push_back (std::move (plugin));
+        plugins.push_back (std::move (plugin));
     }
 
     // Instances of other plug-in files in the same process (as a host loads several plug-ins),
-    // with the first file's channel configuration and bypass; its state and parameters are its own.
+    // with the first file's channel configuration and bypass; its state and parameters are its
+    // own. An AAX stand-in plays without a window.
     for (const auto& other : o.also)
     {
         juce::String error;
         auto plugin = openPlugin (other, error);
-        if (plugin != nullptr && plugin->processor() == nullptr)
-            error = "the " + plugin->formatName() + " interface has no editor";
-        else if (plugin != nullptr && o.inputs >= 0 && ! plugin->setLayout (o.inputs, o.outputs))
+        if (plugin != nullptr && o.inputs >= 0 && ! plugin->setLayout (o.inputs, o.outputs))
             error = "it refuses " + juce::String (o.inputs) + " inputs and " + juce::String (o.outputs) + " outputs";
         if (plugin == nullptr || error.isNotEmpty())
         {
@@ -471,9 +522,9 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
             return exitRefused;
         }
         plugin->setBypassed (o.bypass);
-        out << "also: instance " << plugins.size() + 1 << " of " << other.getFullPathName() << "\n";
-        plugins.push_back (plugin.get());
-        more.push_back (std::move (plugin));
+        out << "also: instance " << plugins.size() + 1 << " of " << other.getFullPathName() << " ("
+            << plugin->formatName() << ")\n";
+        plugins.push_back (std::move (plugin));
     }
 
     double rate = o.sampleRate;
@@ -508,7 +559,7 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
         EditorSession session (plugins, out);
         // A WAV file plays at its own rate in every instance.
         auto rates = o.instanceRates.empty() || file.getNumSamples() > 0 ? std::vector<double> { rate } : o.instanceRates;
-        RealtimeAudio audio (plugins, rates, o.blockSize, o.toneHz, o.toneDb, o.squareWave, std::move (file));
+        RealtimeAudio audio (session.hostedPlugins(), rates, o.blockSize, o.toneHz, o.toneDb, o.squareWave, std::move (file));
         session.setAudio (audio);
         audio.start();
 
@@ -541,11 +592,17 @@ int runEditor (const Options& o, HostedPlugin& first, std::ostream& out)
                       + " ms of " + juce::String (1000.0 * o.blockSize / rate, 2) + " ms");
     }
 
-    if (const auto error = saveState (o, first); error.isNotEmpty())
+    if (o.saveState != juce::File() && plugins[0] == nullptr)
     {
-        std::cerr << "veld_host: error: " << error << "\n";
+        std::cerr << "veld_host: error: instance 1 was unloaded: no state to save\n";
         return exitRefused;
     }
+    if (plugins[0] != nullptr)
+        if (const auto error = saveState (o, *plugins[0]); error.isNotEmpty())
+        {
+            std::cerr << "veld_host: error: " << error << "\n";
+            return exitRefused;
+        }
     return result;
 }
 } // namespace veld::host

@@ -18,6 +18,7 @@ const Form forms[] = {
     { "wait", Step::Kind::wait, 1, false, { 0 }, { 3600000 } },
     { "open", Step::Kind::open, 0, true, {}, {} },
     { "close", Step::Kind::close, 0, true, {}, {} },
+    { "unload", Step::Kind::unload, 0, true, {}, {} },
     { "cycle", Step::Kind::cycle, 2, true, { 1, 0 }, { 100000, 60000 } },
     { "click", Step::Kind::click, 2, true, { 0, 0 }, { 4096, 4096 } },
     { "dblclick", Step::Kind::doubleClick, 2, true, { 0, 0 }, { 4096, 4096 } },
@@ -132,10 +133,12 @@ juce::String parseScript (const juce::String& script, int instances, std::vector
 const char* scriptHelp()
 {
     return "editor steps (--script \"open; wait 500; shot a.png\" or --script-file FILE; one step per line or\n"
-           "separated by ';', '#' starts a comment; I is an instance number, 1 when left out, and for open and\n"
-           "close every instance; X and Y are pixels in the plug-in window, from its top left corner):\n"
+           "separated by ';', '#' starts a comment; I is an instance number, 1 when left out, and for open, close\n"
+           "and unload every instance; X and Y are pixels in the plug-in window, from its top left corner):\n"
            "  open [I]              open the plug-in's editor in a window of its own\n"
            "  close [I]             close it\n"
+           "  unload [I]            close its editor, stop its audio and unload it (its plug-in file is\n"
+           "                        unloaded with the file's last instance); later steps cannot use it\n"
            "  cycle N MS [I]        open and close the editor N times, each time MS milliseconds open\n"
            "  wait MS               let MS milliseconds pass (audio plays on)\n"
            "  click X Y [I]         left click there (a real X pointer event, through xdotool)\n"

@@ -16,6 +16,7 @@ struct Step
         wait,        // wait MS
         open,        // open [I]
         close,       // close [I]
+        unload,      // unload [I]
         cycle,       // cycle N MS [I]
         click,       // click X Y [I]
         doubleClick, // dblclick X Y [I]
@@ -31,7 +32,7 @@ struct Step
     Kind kind = Kind::wait;
     juce::String text;       // the step as written, for the log
     std::vector<double> numbers;
-    int instance = 0;        // 1-based; 0 means every instance (open, close) or the first
+    int instance = 0;        // 1-based; 0 means every instance (open, close, unload) or the first
     juce::File file;         // shot
     bool flag = false;       // level off, wave square
 };

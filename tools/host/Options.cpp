@@ -40,7 +40,8 @@ juce::String usage()
             "  --instances N       editor: host N instances of the plug-in, 1 to 4 (default 1)\n"
             "  --instance-rates R,R editor: each instance's own sample rate (the last serves the rest)\n"
             "  --also FILE         editor: host one more instance, of another plug-in file, in the same\n"
-            "                      process; numbered after the first file's instances (repeatable, 4 in all)\n"
+            "                      process; numbered after the first file's instances (repeatable, 8 in all).\n"
+            "                      An AAX stand-in file plays without a window (its interface has no editor)\n"
             "  --script TEXT       editor: the steps to run, separated by ';' or new lines\n"
             "  --script-file FILE  editor: read the steps from FILE\n"
             "\nexit status: 0 done, 1 bad command line, 2 missing, foreign or broken plug-in file,\n"
@@ -137,8 +138,8 @@ juce::String parseOptions (const juce::StringArray& args, Options& o)
             return "unexpected argument: " + option;
     }
 
-    if (o.instances + (int) o.also.size() > 4)
-        return "the editor hosts at most 4 instances in all (--instances and --also)";
+    if (o.instances + (int) o.also.size() > maxInstances)
+        return "the editor hosts at most " + juce::String (maxInstances) + " instances in all (--instances and --also)";
     return {};
 }
 } // namespace veld::host

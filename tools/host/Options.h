@@ -34,6 +34,9 @@ struct Options
     std::vector<juce::File> also;              // --also FILE: one more instance, of another file
 };
 
+// The editor command's instances in all: the family's eight plug-in files at once.
+constexpr int maxInstances = 8;
+
 // Fills `options` from the arguments after the program name; returns an error text or empty.
 juce::String parseOptions (const juce::StringArray& args, Options& options);
 

@@ -39,17 +39,25 @@ bool RealtimeAudio::queueParameter (int instance, int index, float value)
     return true;
 }
 
+void RealtimeAudio::remove (int instance)
+{
+    const juce::ScopedLock lock (membership);
+    plugins.at ((size_t) instance) = nullptr;
+}
+
 RealtimeAudio::Figures RealtimeAudio::figures() const { return { blockCount.load(), late.load(), longestMs.load() }; }
 
 void RealtimeAudio::applyQueuedParameters()
 {
+    const auto apply = [this] (const Automation& a) {
+        if (auto* plugin = plugins[(size_t) a.instance])
+            plugin->setParameter (a.index, a.value);
+    };
     const auto scope = queue.read (queue.getNumReady());
     for (int i = 0; i < scope.blockSize1; ++i)
-        plugins[(size_t) queued[scope.startIndex1 + i].instance]->setParameter (queued[scope.startIndex1 + i].index,
-                                                                                 queued[scope.startIndex1 + i].value);
+        apply (queued[scope.startIndex1 + i]);
     for (int i = 0; i < scope.blockSize2; ++i)
-        plugins[(size_t) queued[scope.startIndex2 + i].instance]->setParameter (queued[scope.startIndex2 + i].index,
-                                                                                 queued[scope.startIndex2 + i].value);
+        apply (queued[scope.startIndex2 + i]);
 }
 
 void RealtimeAudio::fill (juce::AudioBuffer<float>& buffer, int inputs, int samples, double sampleRate, double startPhase)
@@ -80,6 +88,35 @@ void RealtimeAudio::fill (juce::AudioBuffer<float>& buffer, int inputs, int samp
     }
 }
 
+void RealtimeAudio::playRound()
+{
+    const juce::ScopedLock round (membership);
+    applyQueuedParameters();
+
+    for (size_t n = 0; n < plugins.size(); ++n)
+    {
+        if (plugins[n] == nullptr)
+            continue;
+        auto& plugin = *plugins[n];
+        auto& buffer = buffers[n];
+        fill (buffer, plugin.numInputs(), blocks[n], rates[n], phase);
+
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        if (auto* processor = plugin.processor())
+        {
+            const juce::ScopedLock lock (processor->getCallbackLock());
+            plugin.process (buffer);
+        }
+        else
+        {
+            plugin.process (buffer);
+        }
+        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+        if (took > longestMs)
+            longestMs = took;
+    }
+}
+
 void RealtimeAudio::run()
 {
     const double blockMs = 1000.0 * block / rate;
@@ -87,28 +124,7 @@ void RealtimeAudio::run()
 
     while (! threadShouldExit())
     {
-        applyQueuedParameters();
-
-        for (size_t n = 0; n < plugins.size(); ++n)
-        {
-            auto& plugin = *plugins[n];
-            auto& buffer = buffers[n];
-            fill (buffer, plugin.numInputs(), blocks[n], rates[n], phase);
-
-            const auto started = juce::Time::getMillisecondCounterHiRes();
-            if (auto* processor = plugin.processor())
-            {
-                const juce::ScopedLock lock (processor->getCallbackLock());
-                plugin.process (buffer);
-            }
-            else
-            {
-                plugin.process (buffer);
-            }
-            const auto took = juce::Time::getMillisecondCounterHiRes() - started;
-            if (took > longestMs)
-                longestMs = took;
-        }
+        playRound();
 
         phase = std::fmod (phase + juce::MathConstants<double>::twoPi * toneHz / rate * block,
                            juce::MathConstants<double>::twoPi);

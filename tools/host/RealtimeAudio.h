@@ -33,6 +33,10 @@ public:
     // Queues parameter `index` of instance `instance` (0-based); false when the queue is full.
     bool queueParameter (int instance, int index, float value);
 
+    // Stops feeding instance `instance` (0-based); on return the audio thread no longer uses it,
+    // so it may be destroyed. Automation queued for it is dropped.
+    void remove (int instance);
+
     struct Figures
     {
         juce::int64 blocks = 0;
@@ -43,6 +47,8 @@ public:
 
 private:
     void run() override;
+    // One block through every instance still fed, each under its callback lock.
+    void playRound();
     void fill (juce::AudioBuffer<float>& buffer, int inputs, int samples, double rate, double phase);
     void applyQueuedParameters();
 
@@ -52,7 +58,10 @@ private:
         float value = 0.0f;
     };
 
-    std::vector<HostedPlugin*> plugins;
+    std::vector<HostedPlugin*> plugins; // null once removed
+    // Held by the audio thread while it runs a round of blocks, and by remove: the host's own
+    // lock, never one of a plug-in.
+    juce::CriticalSection membership;
     std::vector<juce::AudioBuffer<float>> buffers;
     std::vector<double> rates;  // per instance
     std::vector<int> blocks;    // samples per block, per instance

@@ -58,7 +58,7 @@ int main (int argc, char** argv)
         return exitRefused;
     }
 
-    const auto result = command->run (options, *plugin, std::cout);
+    const auto result = command->run (options, plugin, std::cout);
     std::cout.flush();
     return result;
 }

@@ -1,0 +1,592 @@
+// The mono PPM editor driven as the host and the user would drive it, without a display: the
+// tick is called directly (so the poller's 1501 ticks take no 45 s), clicks are synthetic, posted
+// messages are delivered by hand.
+#include "CorraMHarness.h"
+#include "arlo/UiTestSupport.h"
+#include "corra/VeldCorraAudioProcessorEditor.h"
+#include "corram/VeldCorraMAudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <future>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using namespace veld::corram;
+using veld::test::clickAt;
+using veld::test::deliverMessages;
+using veld::test::mouseEvent;
+
+namespace
+{
+using Editor = VeldCorraMAudioProcessorEditor;
+using Changes = std::vector<std::pair<int, float>>;
+
+// What the host sees of parameter changes.
+struct HostLog : juce::AudioProcessorListener
+{
+    Changes changes;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        changes.emplace_back (index, value);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+
+// One processor with its editor open. The editor's own timer is stopped: the tests tick it.
+struct Instance
+{
+    std::unique_ptr<VeldCorraMAudioProcessor> processor = test::preparedProcessor();
+    HostLog host;
+    std::unique_ptr<Editor> editor;
+
+    explicit Instance (float holdParameter = 0.0f)
+    {
+        processor->setParameter (0, holdParameter);
+        processor->addListener (&host);
+        open();
+    }
+
+    ~Instance()
+    {
+        close();
+        processor->removeListener (&host);
+    }
+
+    void open()
+    {
+        editor = std::make_unique<Editor> (*processor);
+        editor->stopTimer();
+    }
+
+    void close()
+    {
+        editor.reset();
+        deliverMessages();
+    }
+
+    FrontPanel& front() { return *editor->frontPanel; }
+    BackPanel& back() { return *editor->backPanel; }
+    veld::corra::COldVuMeter2& meter() { return *editor->frontPanel->meter; }
+    VeldCorraMAudioProcessor& p() { return *processor; }
+    void tick (int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i)
+            editor->timerCallback();
+    }
+};
+
+struct EditorTest : ::testing::Test
+{
+    EditorTest()
+    {
+        test::freshProcess();
+        EXPECT_FALSE (Editor::pollerTaken); // every earlier editor has been closed
+    }
+};
+
+// A steady block whose time stamp lies ahead of the clock, so the fraction is 0 and the display
+// values are exactly the block's values however long the test takes.
+void setBlock (VeldCorraMAudioProcessor& p, double needle, double hold)
+{
+    p.needleLeft = needle;
+    p.peakHoldLeft = hold;
+    p.blockStartNeedleLeft = (float) needle;
+    p.blockStartHoldLeft = (float) hold;
+    p.blockTime = juce::Time::getMillisecondCounter() * 0.001 + 1000.0;
+    p.blockDuration = 0.01;
+}
+} // namespace
+
+// --- opening ---------------------------------------------------------------------------------
+
+TEST_F (EditorTest, OpensOnTheMeterFaceAndWritesTheSelectorBackToTheHost)
+{
+    Instance one (0.3f);
+    auto& e = *one.editor;
+    EXPECT_EQ (e.getWidth(), 274);
+    EXPECT_EQ (e.getHeight(), 167);
+    EXPECT_TRUE (one.front().isVisible() && ! one.back().isVisible());
+    EXPECT_GT (e.getIndexOfChildComponent (&one.front()), e.getIndexOfChildComponent (&one.back()));
+    EXPECT_TRUE (one.front().isOpaque() && one.back().isOpaque());
+    EXPECT_EQ (one.meter().needleValue, 0.19f); // until the first tick
+    EXPECT_FALSE (one.meter().holdVisible);
+    EXPECT_FALSE (e.overLatch);
+
+    // A host value of 0.3 shows as Infinity; opening writes the selector's 0.5 back and tells the host.
+    EXPECT_EQ (one.front().holdSelector->getValue(), 1.0);
+    EXPECT_TRUE (one.host.changes.empty());
+    deliverMessages();
+    EXPECT_EQ (one.host.changes, (Changes { { 0, 0.5f } }));
+    EXPECT_EQ (one.p().getParameter (0), 0.5f);
+    one.tick();
+    EXPECT_TRUE (one.meter().holdVisible);
+}
+
+// Opening pushes the selector back through the hold parameter: in Off and On that restarts the
+// hold from the needle, in Infinity the holds stay.
+TEST_F (EditorTest, OpeningInOffOrOnResetsTheHoldInInfinityNot)
+{
+    struct Case { float hold; bool resets; };
+    const Case cases[] = { { 0.0f, true }, { 0.5f, false }, { 1.0f, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.hold);
+        auto p = test::preparedProcessor();
+        p->setParameter (0, c.hold);
+        test::runBlock (*p, { {}, {} }); // the parameter's own reset is done
+        setBlock (*p, 0.4, 1.5);
+        p->infiniteHoldLeft = 1.5;
+
+        Editor editor (*p);
+        editor.stopTimer();
+        deliverMessages();
+        editor.timerCallback();
+        EXPECT_EQ (p->peakHoldLeft, c.resets ? 0.4 : 1.5);
+        EXPECT_FLOAT_EQ (editor.frontPanel->meter->holdValue, c.resets ? 0.4f : 1.5f);
+    }
+}
+
+TEST_F (EditorTest, TheProcessorOpensAnEditorWhoseTimerTicksEvery30ms)
+{
+    auto p = test::preparedProcessor();
+    setBlock (*p, 0.6, 0.6);
+    std::unique_ptr<juce::AudioProcessorEditor> opened (p->createEditorIfNeeded());
+    auto* editor = dynamic_cast<Editor*> (opened.get());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 30);
+
+    auto& meter = *editor->frontPanel->meter;
+    for (int i = 0; i < 400 && meter.needleValue != 0.6f; ++i)
+    {
+        juce::Thread::sleep (5);
+        deliverMessages();
+    }
+    EXPECT_EQ (meter.needleValue, 0.6f);
+    opened.reset();
+    deliverMessages();
+}
+
+// --- the hold parameter ----------------------------------------------------------------------
+
+TEST_F (EditorTest, HostAutomationOfHoldMovesTheSelectorAndTheHoldMarkWithinATick)
+{
+    Instance one;
+    deliverMessages();
+    one.host.changes.clear();
+
+    struct Case { float value; double position; bool holdMark; };
+    const Case cases[] = {
+        { 0.3f, 1, true }, { 0.2f, 0, false }, { 0.25f, 1, true }, { 0.74f, 1, true }, { 0.75f, 2, true },
+        { 1.0f, 2, true }, { 0.0f, 0, false }, { 0.5f, 1, true }, { std::nanf (""), 1, true }, // ignored
+    };
+
+    for (const auto& c : cases)
+    {
+        one.p().setParameter (0, c.value);
+        one.tick();
+        EXPECT_EQ (one.front().holdSelector->getValue(), c.position) << c.value;
+        EXPECT_EQ (one.meter().holdVisible, c.holdMark) << c.value;
+    }
+
+    deliverMessages();
+    EXPECT_TRUE (one.host.changes.empty()); // the selector follows quietly
+}
+
+TEST_F (EditorTest, ASelectorChangeReachesTheHost)
+{
+    Instance one;
+    deliverMessages();
+    auto& selector = *one.front().holdSelector;
+
+    struct Case { double position; float value; };
+    const Case cases[] = { { 2, 1.0f }, { 1, 0.5f }, { 1, 0.5f }, { 0, 0.0f } };
+    for (const auto& c : cases)
+    {
+        one.host.changes.clear();
+        if (selector.getValue() == c.position)
+            one.front().helpButton->triggerClick(); // a help click re-sends the unchanged value
+        else
+            selector.setValue (c.position, juce::sendNotificationSync);
+        deliverMessages();
+        EXPECT_EQ (one.p().getParameter (0), c.value);
+        EXPECT_EQ (one.host.changes, (Changes { { 0, c.value } }));
+        EXPECT_FALSE (one.front().changed);
+    }
+}
+
+TEST_F (EditorTest, APendingSelectorChangeIsNotSetBackByTheRefresh)
+{
+    Instance one;
+    deliverMessages();
+    one.front().holdSelector->setValue (2, juce::sendNotificationSync); // the user moves it
+    one.tick();
+    EXPECT_EQ (one.front().holdSelector->getValue(), 2.0);
+    deliverMessages();
+    one.tick();
+    EXPECT_EQ (one.front().holdSelector->getValue(), 2.0);
+    EXPECT_EQ (one.p().getParameter (0), 1.0f);
+}
+
+// --- the faces -------------------------------------------------------------------------------
+
+TEST_F (EditorTest, TheStripUnderTheMeterShowsTheSettingsFace)
+{
+    struct Case { juce::Point<int> at; bool flips; };
+    const Case cases[] = { { { 5, 142 }, true }, { { 123, 166 }, true }, { { 4, 150 }, false },
+                           { { 124, 150 }, false }, { { 60, 141 }, false } };
+
+    Instance one;
+    one.editor->setVisible (true);
+    deliverMessages();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.at.toString().toStdString());
+        clickAt (*one.editor, c.at);
+        deliverMessages();
+        EXPECT_EQ (one.back().isVisible(), c.flips);
+        EXPECT_EQ (one.front().isVisible(), ! c.flips);
+        if (c.flips)
+        {
+            clickAt (*one.editor, { 200, 20 });
+            deliverMessages();
+            EXPECT_TRUE (one.front().isVisible());
+        }
+    }
+}
+
+// Leaving the settings face reads Veld Corra's saved settings at once and saves nothing.
+TEST_F (EditorTest, LeavingTheSettingsFaceReadsTheSettingsAndSavesNothing)
+{
+    Instance one;
+    auto& e = *one.editor;
+    e.setVisible (true);
+    deliverMessages();
+    clickAt (e, { 60, 155 });
+    deliverMessages();
+    ASSERT_TRUE (one.back().isVisible());
+    EXPECT_GT (e.getIndexOfChildComponent (&one.back()), e.getIndexOfChildComponent (&one.front()));
+
+    test::store ("corraReference", "1");
+    test::store ("corraIntegration", "0");
+    const auto stored = test::storeFile().loadFileAsString();
+    EXPECT_EQ (&clickAt (e, { 137, 92 }), &one.back()); // on the version text
+    deliverMessages();
+
+    EXPECT_TRUE (one.front().isVisible() && ! one.back().isVisible());
+    EXPECT_GT (e.getIndexOfChildComponent (&one.front()), e.getIndexOfChildComponent (&one.back()));
+    EXPECT_FALSE (one.back().flipRequest || one.front().flipRequest);
+    EXPECT_EQ (MeterSettings::signalGain, 1.0);
+    EXPECT_EQ (MeterSettings::integrationMs, 0.0);
+    EXPECT_EQ (test::storeFile().loadFileAsString(), stored);
+
+    test::runBlock (one.p(), { {}, {} });
+    EXPECT_EQ (one.p().coefficients().attack, 1.0); // the needle takes every higher level at once
+}
+
+// --- the meter -------------------------------------------------------------------------------
+
+TEST_F (EditorTest, AnOverLightsForOneTickThenStaysLatchedUntilAMeterClick)
+{
+    Instance one;
+    deliverMessages();
+    auto& meter = one.meter();
+    auto& p = one.p();
+    ASSERT_EQ ((double) MeterSettings::overCountSamples, 3.0);
+
+    enum Action { none, over, belowCount, click, clickAndOver };
+    struct Step { Action action; float led; bool latch; };
+    const Step steps[] = {
+        { none, -1, false },
+        { belowCount, -1, false }, // two samples are no over
+        { over, 1, true },
+        { none, 0, true },
+        { none, 0, true },
+        { click, -1, true },       // the click turns the LED off ...
+        { none, -1, false },       // ... and the latch clears on the next tick
+        { over, 1, true },
+        { clickAndOver, 1, true }, // a new over in the click's tick stays lit
+        { none, 0, true },
+    };
+
+    int n = 0;
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (n++);
+        p.overCounterLeft = s.action == belowCount ? 2.0 : (s.action == over || s.action == clickAndOver ? 4.0 : 0.0);
+        if (s.action == click || s.action == clickAndOver)
+            meter.mouseDown (mouseEvent (meter, { 100, 50 }));
+
+        one.tick();
+
+        EXPECT_EQ (meter.overLedState, s.led);
+        EXPECT_EQ (one.editor->overLatch, s.latch);
+        EXPECT_EQ (p.overCounterLeft, s.action == belowCount ? 2.0 : 0.0); // consumed when shown
+        EXPECT_FALSE (meter.overResetRequest);
+    }
+}
+
+// A click on the meter restarts the hold from the needle in every mode; in Infinity the kept
+// maximum restarts there too, not between the old peak and the needle.
+TEST_F (EditorTest, AMeterClickRestartsTheHoldFromTheNeedle)
+{
+    for (const float hold : { 0.0f, 0.5f, 1.0f })
+    {
+        SCOPED_TRACE (hold);
+        Instance one (hold);
+        deliverMessages();
+        auto& p = one.p();
+        test::runBlock (p, { {}, {} });
+        setBlock (p, 1.0, 2.0);
+        p.blockTime -= 1000.0 + 0.003; // a third of the block gone
+        p.infiniteHoldLeft = 2.0;
+        p.holdCounterLeft = 900;
+
+        one.tick();
+        ASSERT_FLOAT_EQ (one.meter().holdValue, 2.0f);
+        one.meter().mouseDown (mouseEvent (one.meter(), { 10, 10 }));
+        one.tick();
+        EXPECT_FALSE (one.meter().holdResetRequest);
+        EXPECT_EQ (p.peakHoldLeft, 1.0);
+        EXPECT_EQ (p.infiniteHoldLeft, 1.0);
+        EXPECT_EQ (p.holdCounterLeft, 0);
+        EXPECT_FLOAT_EQ (one.meter().holdValue, 1.0f);
+        EXPECT_EQ (one.meter().holdVisible, hold != 0.0f);
+    }
+}
+
+// After an empty block the fraction is the family's defined one: nothing that is not a number
+// reaches the processor or the meter, and the hold rises again with the next blocks.
+TEST_F (EditorTest, AnEmptyBlockLeavesTheMeterStateFinite)
+{
+    Instance one (0.5f);
+    deliverMessages();
+    auto& p = one.p();
+    const auto tone = test::sine (1000.0, 0.2, 8192);
+    test::run (p, { tone, tone }, 512);
+    one.tick();
+
+    test::runBlock (p, { {}, {} });
+    ASSERT_EQ (p.blockDuration, 0.0);
+    p.blockTime -= 0.5;
+
+    one.meter().mouseDown (mouseEvent (one.meter(), { 10, 10 }));
+    one.tick (3);
+    for (const double v : { p.infiniteHoldLeft, p.peakHoldLeft, (double) p.displayNeedleLeft, (double) p.displayHoldLeft,
+                            (double) one.meter().needleValue })
+        EXPECT_TRUE (std::isfinite (v)) << v;
+    EXPECT_EQ (one.meter().needleValue, (float) p.needleLeft);
+
+    const auto louder = test::sine (1000.0, 0.9, 8192);
+    test::run (p, { louder, louder }, 512);
+    one.tick();
+    EXPECT_GT (one.meter().holdValue, 3.0f);
+}
+
+// --- the poller ------------------------------------------------------------------------------
+
+// Whether the tick just run read the store: a value stored before it shows after it.
+struct ReadWatch
+{
+    float next = 0.1f;
+
+    void storeNew()
+    {
+        next = next > 0.8f ? 0.1f : next + 0.1f;
+        test::store ("corraOver", juce::String (next));
+    }
+    bool wasRead() const { return MeterSettings::overCount == next; }
+};
+
+TEST_F (EditorTest, ThePollerReadsOnEvery1501stTick)
+{
+    Instance one;
+    ASSERT_TRUE (one.editor->isPoller && Editor::pollerTaken);
+    ReadWatch watch;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        watch.storeNew();
+        one.tick (1500);
+        EXPECT_FALSE (watch.wasRead()) << round;
+        one.tick();
+        EXPECT_TRUE (watch.wasRead()) << round; // 45.03 s at 30 ms, not 45.00 s
+        EXPECT_EQ (one.editor->pollCounter, 0);
+    }
+}
+
+TEST_F (EditorTest, OfTwoEditorsOnePollsAndClosingItHandsTheRoleOver)
+{
+    Instance one, two;
+    EXPECT_TRUE (one.editor->isPoller);
+    EXPECT_FALSE (two.editor->isPoller);
+    ReadWatch watch;
+
+    // Only the poller reads: 1501 ticks of the other read nothing.
+    watch.storeNew();
+    two.tick (1501);
+    EXPECT_FALSE (watch.wasRead());
+
+    // Closing the poller frees the role; the other takes it on its next tick, which does not
+    // count, and reads 1501 ticks after that.
+    one.tick (700);
+    one.close();
+    EXPECT_FALSE (Editor::pollerTaken);
+    two.tick();
+    EXPECT_TRUE (two.editor->isPoller && Editor::pollerTaken);
+    EXPECT_EQ (two.editor->pollCounter, 0);
+    two.tick (1500);
+    EXPECT_FALSE (watch.wasRead());
+    two.tick();
+    EXPECT_TRUE (watch.wasRead());
+
+    // Closing an editor that does not poll changes nothing.
+    one.open();
+    EXPECT_FALSE (one.editor->isPoller);
+    two.tick (200);
+    one.close();
+    EXPECT_TRUE (two.editor->isPoller && Editor::pollerTaken);
+    EXPECT_EQ (two.editor->pollCounter, 200);
+}
+
+// While the user is on the settings face the poller still reads on schedule.
+TEST_F (EditorTest, ThePollerReadsWhileTheSettingsFaceIsShown)
+{
+    Instance one;
+    one.front().flipRequest = true;
+    one.editor->changeListenerCallback (nullptr);
+    ASSERT_TRUE (one.back().isVisible());
+    ReadWatch watch;
+    watch.storeNew();
+    one.tick (1501);
+    EXPECT_TRUE (watch.wasRead());
+}
+
+namespace
+{
+// Checks, from another thread, that the processor's callback lock is free while the controls
+// refresh and the settings poll run.
+struct WatchedEditor : Editor
+{
+    using Editor::Editor;
+
+    int runs = 0, runsWithLockFree = 0;
+
+    void check()
+    {
+        ++runs;
+        auto& lock = processor.getCallbackLock();
+        const bool free = std::async (std::launch::async, [&lock] {
+                              if (! lock.tryEnter())
+                                  return false;
+                              lock.exit();
+                              return true;
+                          }).get();
+        runsWithLockFree += free ? 1 : 0;
+    }
+
+    void updateControls (bool force) override
+    {
+        check();
+        Editor::updateControls (force);
+    }
+
+    void pollSettings() override
+    {
+        check();
+        Editor::pollSettings();
+    }
+};
+} // namespace
+
+TEST_F (EditorTest, TheAudioThreadNeverWaitsForTheRefreshOrTheStore)
+{
+    auto p = test::preparedProcessor();
+    WatchedEditor editor (*p);
+    editor.stopTimer();
+    setBlock (*p, 0.4, 0.4);
+    editor.runs = editor.runsWithLockFree = 0;
+
+    editor.pollCounter = Editor::pollCountTicks; // this tick reads the store
+    test::store ("corraReference", "1");
+    editor.timerCallback();
+    EXPECT_EQ (editor.frontPanel->meter->needleValue, 0.4f); // the tick did take the lock
+    EXPECT_EQ (MeterSettings::signalGain, 1.0);              // and read the store
+    EXPECT_EQ (editor.runs, 2);
+    EXPECT_EQ (editor.runsWithLockFree, 2);
+    deliverMessages();
+}
+
+TEST_F (EditorTest, WhileTheAudioThreadHoldsTheLockOnlyTheMeterUpdateIsSkipped)
+{
+    Instance one;
+    deliverMessages();
+    auto& p = one.p();
+    setBlock (p, 0.4, 0.4);
+    p.overCounterLeft = 3.0;
+    p.setParameter (0, 1.0f);
+    one.meter().mouseDown (mouseEvent (one.meter(), { 10, 10 }));
+    const int counter = one.editor->pollCounter;
+
+    std::promise<void> locked, release;
+    std::thread audio ([&] {
+        const juce::ScopedLock hold (p.getCallbackLock());
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    one.tick();
+    release.set_value();
+    audio.join();
+
+    EXPECT_EQ (one.meter().needleValue, 0.19f);            // not updated
+    EXPECT_TRUE (one.meter().holdResetRequest);            // waits for a tick that gets the lock
+    EXPECT_EQ (p.overCounterLeft, 3.0);                    // not consumed
+    EXPECT_EQ (one.front().holdSelector->getValue(), 2.0); // the refresh ran
+    EXPECT_EQ (one.editor->pollCounter, counter + 1);      // and the poll
+
+    one.tick();
+    EXPECT_EQ (one.meter().needleValue, 0.4f);
+    EXPECT_FALSE (one.meter().holdResetRequest);
+    EXPECT_EQ (one.meter().overLedState, 1.0f);
+}
+
+// --- Veld Corra in the same process ----------------------------------------------------------
+
+// Veld Corra's window changes the reference: nothing reaches this product until Veld Corra saves
+// (its user leaves its settings face); then this product's next read takes it up.
+TEST_F (EditorTest, AChangeVeldCorraHasNotSavedDoesNotReachThisProduct)
+{
+    auto corra = veld::corra::test::preparedProcessor();
+    veld::corra::VeldCorraAudioProcessorEditor corraEditor (*corra);
+    corraEditor.stopTimer();
+    Instance mono;
+    deliverMessages();
+
+    corraEditor.frontPanel->flipRequest = true;
+    corraEditor.changeListenerCallback (nullptr);
+    corraEditor.backPanel->referenceKnob->setValue (24, juce::sendNotificationSync);
+    deliverMessages();
+    ASSERT_EQ (veld::corra::MeterSettings::get (veld::corra::setting::reference), 0.999984026f);
+
+    // Every way this product reads: opening, leaving its settings face, the poll.
+    mono.close();
+    mono.open();
+    mono.front().flipRequest = true;
+    mono.editor->changeListenerCallback (nullptr);
+    mono.back().flipRequest = true;
+    mono.editor->changeListenerCallback (nullptr);
+    mono.tick (1502);
+    EXPECT_EQ (MeterSettings::reference, 0.5);
+
+    corraEditor.backPanel->flipRequest = true; // leaving Veld Corra's settings face saves
+    corraEditor.changeListenerCallback (nullptr);
+    mono.back().flipRequest = true;
+    mono.editor->changeListenerCallback (nullptr);
+    EXPECT_EQ ((float) MeterSettings::reference, 0.999984026f);
+}

@@ -1,0 +1,167 @@
+// The family's eight built plug-in files side by side: one table of what a host sees of each
+// (file name, plug-in name, unique id, versions, parameters, exported symbols, configurations and
+// the AAX native ids they fix), and all eight loaded into one process at once, each instance
+// keeping its own parameters, state chunk and audio. The table is written out here, not taken from
+// the descriptions the files are built from, so a wrong description fails too.
+
+#include "ExportedSymbols.h"
+#include "PluginFiles.h"
+#include "formats/PluginDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace veld::test;
+using veld::formats::fourCharCode;
+
+struct Product
+{
+    std::string name;
+    const char (&code)[5];
+    std::vector<std::string> parameters;
+    std::vector<std::pair<int, int>> configurations; // (inputs, outputs) in the product's order
+    std::string tag;                                 // of the state chunk
+    const char* vst2;
+    const char* aax;
+};
+
+const Product products[] {
+    { "Veld Arlo", "Vlda", { " LR/MS ", "Hold" }, { { 2, 2 }, { 1, 2 }, { 1, 1 } }, "VELDARLOsettings",
+      VELD_ARLO_VST2_FILE, VELD_ARLO_AAX_FILE },
+    { "Veld Corra", "Vldc", { "Hold", " LR/MS " }, { { 2, 2 }, { 1, 1 }, { 1, 2 } }, "VELDCORRAsettings",
+      VELD_CORRA_VST2_FILE, VELD_CORRA_AAX_FILE },
+    { "Veld ArloM", "VldA", { "Hold" }, { { 2, 2 }, { 1, 1 }, { 1, 2 } }, "VELDARLOMsettings",
+      VELD_ARLOM_VST2_FILE, VELD_ARLOM_AAX_FILE },
+    { "Veld CorraM", "VldC", { "Hold" }, { { 2, 2 }, { 1, 1 }, { 1, 2 } }, "VELDCORRAMsettings",
+      VELD_CORRAM_VST2_FILE, VELD_CORRAM_AAX_FILE },
+};
+
+const std::set<std::string> vst2Symbols { "VSTPluginMain" };
+const std::set<std::string> aaxSymbols { "ACFRegisterPlugin", "ACFRegisterComponent", "ACFGetClassFactory", "ACFCanUnloadNow",
+                                         "ACFStartup", "ACFShutdown", "ACFGetSDKVersion" };
+
+bool isConfiguration (const Product& p, int ins, int outs)
+{
+    return std::find (p.configurations.begin(), p.configurations.end(), std::pair { ins, outs }) != p.configurations.end();
+}
+
+int holdIndex (const Product& p)
+{
+    return (int) (std::find (p.parameters.begin(), p.parameters.end(), "Hold") - p.parameters.begin());
+}
+
+TEST (FamilyFiles, EveryFileAsAHostSeesIt)
+{
+    for (const auto& p : products)
+    {
+        SCOPED_TRACE (p.name);
+        EXPECT_EQ (juce::File (p.vst2).getFileName().toStdString(), p.name + "_x64.so");
+        EXPECT_EQ (juce::File (p.aax).getFileName().toStdString(), p.name + "_x64.aaxplugin");
+        EXPECT_EQ (exportedSymbols (p.vst2), vst2Symbols);
+        EXPECT_EQ (exportedSymbols (p.aax), aaxSymbols);
+
+        Vst2Instance e (p.vst2);
+        ASSERT_TRUE (e.isOpen());
+        EXPECT_EQ (e.text (effGetEffectName, 0, 64), p.name);
+        EXPECT_EQ (e.text (effGetProductString, 0, 64), p.name);
+        EXPECT_EQ ((std::uint32_t) e->uniqueID, fourCharCode (p.code));
+        EXPECT_EQ (e->version, 202);
+        EXPECT_EQ (e.dispatch (effGetVendorVersion), 202);
+        EXPECT_EQ (e->numInputs, 2);
+        EXPECT_EQ (e->numOutputs, 2);
+        ASSERT_EQ (e->numParams, (int) p.parameters.size());
+        for (size_t i = 0; i < p.parameters.size(); ++i)
+            EXPECT_EQ (e.text (effGetParamName, (int) i, 16), p.parameters[i]);
+        for (const auto& [ins, outs] : { std::pair { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 }, { 1, 3 } })
+            EXPECT_EQ (e.proposeArrangement (ins, outs), isConfiguration (p, ins, outs) ? 1 : 0) << ins << "/" << outs;
+
+        const auto* module = aaxModule (p.aax);
+        ASSERT_NE (module, nullptr);
+        VeldAaxCollection c {};
+        c.structSize = sizeof c;
+        ASSERT_EQ (module->entryPoints().registerPlugin (&c), VELD_AAX_OK);
+        EXPECT_EQ (std::string (c.effect.name), p.name);
+        EXPECT_EQ (c.packageVersion, 0x20002u);
+        ASSERT_EQ (c.effect.numComponents, (int) p.configurations.size());
+        for (int i = 0; i < c.effect.numComponents; ++i)
+        {
+            // 'jcaa' plus the configuration's position: 'jcab' is 1 in / 2 out for Veld Arlo, 1 / 1 for the others.
+            const auto& k = c.effect.components[i];
+            EXPECT_EQ (k.nativeId, fourCharCode ("jcaa") + (std::uint32_t) i);
+            EXPECT_EQ (std::pair (k.inputChannels, k.outputChannels), p.configurations[(size_t) i]) << i;
+            EXPECT_EQ (k.productId, fourCharCode (p.code));
+            EXPECT_EQ (k.manufacturerId, fourCharCode ("Veld"));
+        }
+
+        auto instance = aaxInstance (p.aax, fourCharCode ("jcaa"));
+        ASSERT_NE (instance, nullptr);
+        const auto& api = instance->api();
+        ASSERT_EQ (api.getNumParameters (instance->get()), (int) p.parameters.size() + 1);
+        for (int i = 0; i <= (int) p.parameters.size(); ++i)
+        {
+            VeldAaxParameterInfo info {};
+            ASSERT_EQ (api.getParameterInfo (instance->get(), i, &info), VELD_AAX_OK);
+            EXPECT_EQ (std::string (info.name), i < (int) p.parameters.size() ? p.parameters[(size_t) i] : "Master Bypass");
+        }
+    }
+}
+
+// All eight files loaded into one process, an instance of each alive at once: each keeps the
+// hold value it was given, saves it in its own chunk, and passes its own audio.
+TEST (FamilyFiles, AllEightAtOnceInOneProcessKeepWhatIsTheirs)
+{
+    std::vector<std::unique_ptr<Vst2Instance>> vst2;
+    std::vector<std::unique_ptr<veld::platform::AaxStandInInstance>> aax;
+    for (const auto& p : products)
+    {
+        vst2.push_back (std::make_unique<Vst2Instance> (p.vst2));
+        ASSERT_TRUE (vst2.back()->isOpen()) << p.name;
+        vst2.back()->start (48000.0, 256);
+        aax.push_back (aaxInstance (p.aax, fourCharCode ("jcaa")));
+        ASSERT_NE (aax.back(), nullptr) << p.name;
+        ASSERT_EQ (aax.back()->api().initialise (aax.back()->get(), 48000.0, 256), VELD_AAX_OK);
+    }
+
+    // A value of its own for each file's hold parameter.
+    const auto holdOf = [] (size_t product, bool isAax) { return 0.0625f * (float) (2 * product + (isAax ? 2 : 1)); };
+    for (size_t i = 0; i < std::size (products); ++i)
+    {
+        const auto index = holdIndex (products[i]);
+        vst2[i]->setParameter (index, holdOf (i, false));
+        ASSERT_EQ (aax[i]->api().setParameterValue (aax[i]->get(), std::to_string (index).c_str(), holdOf (i, true)), VELD_AAX_OK);
+    }
+
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < std::size (products); ++i)
+        {
+            SCOPED_TRACE (products[i].name + " round " + std::to_string (round));
+            const auto in = noise (2, 256, (unsigned) (round * 10 + i));
+            EXPECT_EQ (vst2[i]->process (in, 2), in);
+            EXPECT_EQ (render (*aax[i], in, 2), in);
+        }
+
+    for (size_t i = 0; i < std::size (products); ++i)
+    {
+        const auto& p = products[i];
+        SCOPED_TRACE (p.name);
+        const auto index = holdIndex (p);
+        EXPECT_EQ (vst2[i]->getParameter (index), holdOf (i, false));
+        double value = 0.0;
+        aax[i]->api().getParameterValue (aax[i]->get(), std::to_string (index).c_str(), &value);
+        EXPECT_EQ ((float) value, holdOf (i, true));
+
+        const auto chunk = vst2[i]->chunk();
+        const auto text = std::string (chunk.begin(), chunk.end());
+        EXPECT_NE (text.find ("<" + p.tag + " "), std::string::npos) << text;
+        EXPECT_NE (text.find ("hold=\"" + juce::String (holdOf (i, false)).toStdString() + "\""), std::string::npos) << text;
+    }
+}
+} // namespace
