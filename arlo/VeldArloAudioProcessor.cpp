@@ -2,11 +2,11 @@
 
 #include "arlo/VeldArloAudioProcessorEditor.h"
 #include "kit/MeterSteps.h"
+#include "kit/SettingsLoad.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace veld::arlo
 {
@@ -216,21 +216,10 @@ juce::String VeldArloAudioProcessor::getSettingText (int textIndex) const
 
 void VeldArloAudioProcessor::loadSettings()
 {
-    // Two hosts threads constructing the first processors at once load the store only once.
-    static std::mutex loadMutex;
-    const std::lock_guard<std::mutex> lock (loadMutex);
-
-    if (MeterSettings::loaded)
-        return;
-
-    MeterSettings::loaded = true;
-
     // One snapshot of the key, applied integration first: its re-tune runs before the loaded
-    // meter type is in place; the next prepareToPlay applies the type. Applying leaves no
-    // change marks: loaded values are what the store holds.
-    kit::loadSettings (
-        settingsTable, [this] (int settingIndex, float value) { setSetting (value, settingIndex); },
-        &MeterSettings::changed);
+    // meter type is in place; the next prepareToPlay applies the type.
+    kit::loadOncePerProcess<MeterSettings> (
+        settingsTable, [this] (int settingIndex, float value) { setSetting (value, settingIndex); });
 }
 
 void VeldArloAudioProcessor::updateBallistics()

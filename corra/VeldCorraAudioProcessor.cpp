@@ -2,10 +2,10 @@
 
 #include "corra/VeldCorraAudioProcessorEditor.h"
 #include "kit/MeterSteps.h"
+#include "kit/SettingsLoad.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace veld::corra
 {
@@ -218,20 +218,8 @@ juce::String VeldCorraAudioProcessor::getSettingText (int textIndex) const
 
 void VeldCorraAudioProcessor::loadSettings()
 {
-    // Two host threads constructing the first processors at once load the store only once.
-    static std::mutex loadMutex;
-    const std::lock_guard<std::mutex> lock (loadMutex);
-
-    if (MeterSettings::loaded)
-        return;
-
-    MeterSettings::loaded = true;
-
-    // One snapshot of the key; applying leaves no change marks: loaded values are what the
-    // store holds.
-    kit::loadSettings (
-        settingsTable, [this] (int settingIndex, float value) { setSetting (value, value, settingIndex); },
-        &MeterSettings::changed);
+    kit::loadOncePerProcess<MeterSettings> (
+        settingsTable, [this] (int settingIndex, float value) { setSetting (value, value, settingIndex); });
 }
 
 float VeldCorraAudioProcessor::needleDisplayLeft (float f)

@@ -1,11 +1,10 @@
 #include "corram/MeterSettings.h"
 
-#include "kit/SettingsStore.h"
+#include "kit/SettingsLoad.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cmath>
-#include <mutex>
 
 namespace veld::corram
 {
@@ -110,16 +109,11 @@ void MeterSettings::resetForTesting()
 
 float readRegistrySetting (int id)
 {
-    return isId (id) ? kit::readSetting (settingsTable, id) : 0.0f;
+    return kit::readStoredSetting (settingsTable, id);
 }
 
 void loadMeterSettings()
 {
-    // Loads on several host threads at once (instances created in parallel) apply one snapshot
-    // after another, never a mix of two. A private lock: no audio thread ever takes it.
-    static std::mutex loadMutex;
-    const std::lock_guard<std::mutex> lock (loadMutex);
-
-    kit::loadSettings (settingsTable, [] (int id, float value) { MeterSettings::set (id, value); });
+    kit::loadEverySnapshot<MeterSettings> (settingsTable);
 }
 } // namespace veld::corram
