@@ -91,55 +91,10 @@ void MeterSettings::set (int settingIndex, float value)
     const float x = juce::jlimit (0.0f, 1.0f, value);
     const double before = meaning (settingIndex);
 
-    switch (settingIndex)
-    {
-        case setting::meterType:
-            meterType = x;
-            break;
-
-        case setting::midAttenuation:
-            midAttenuation = x;
-            break;
-
-        case setting::reference:
-        {
-            reference = (double) x;
-            const double gain = derive::referenceGain (x);
-            referenceGain = gain;
-            signalGain = 1.0 / gain;
-            break;
-        }
-
-        case setting::integration:
-            integration = (double) x;
-            integrationMs = derive::integrationMs (x);
-            break;
-
-        case setting::backlight:
-            backlight = (double) x;
-            break;
-
-        case setting::holdTime:
-        {
-            const float quantised = derive::quantisedHoldTime (x);
-            holdTime = quantised;
-            holdTimeMs = derive::holdTimeMs (quantised);
-            break;
-        }
-
-        case setting::overCount:
-            overCount = x;
-            overCountSamples = derive::overCountSamples (x);
-            break;
-
-        case setting::overReference:
-            overReference = x;
-            overReferenceStep = derive::overReferenceStep (x);
-            break;
-
-        default:
-            break;
-    }
+    if (settingIndex == setting::midAttenuation)
+        midAttenuation = x;
+    else
+        storeShared (settingIndex, x);
 
     if (meaning (settingIndex) != before)
         changed.mark (settingIndex);
@@ -171,18 +126,11 @@ double MeterSettings::meaning (int settingIndex)
 
 float MeterSettings::get (int textIndex)
 {
-    switch (textIndex)
-    {
-        case 3:  return meterType;
-        case 4:  return midAttenuation;
-        case 5:  return (float) reference;
-        case 6:  return (float) integration;
-        case 7:  return (float) backlight;
-        case 8:  return holdTime;
-        case 9:  return overCount;
-        case 10: return overReference;
-        default: return 0.0f;
-    }
+    if (! isTextIndex (textIndex))
+        return 0.0f;
+
+    const int settingIndex = textIndex - textIndexOffset;
+    return settingIndex == setting::midAttenuation ? (float) midAttenuation : sharedValue (settingIndex);
 }
 
 juce::String MeterSettings::getText (int textIndex)
@@ -209,20 +157,8 @@ juce::String MeterSettings::getText (int textIndex)
 
 void MeterSettings::resetForTesting()
 {
-    meterType = 0.0f;
     midAttenuation = 0.0f;
-    reference = 0.0;
-    referenceGain = 0.0;
-    signalGain = 0.0;
-    integration = 0.0;
-    integrationMs = 0.0;
-    backlight = 0.0;
-    holdTime = 0.0f;
-    holdTimeMs = 0.0;
-    overCount = 0.0f;
-    overCountSamples = 0.0;
-    overReference = 0.0f;
-    overReferenceStep = 0.0;
+    clearShared();
     loaded = false;
     changed.clearAll();
 }
