@@ -1,5 +1,7 @@
 #include "arlo/MeterSettings.h"
 
+#include "kit/TextIndexedSettings.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -8,16 +10,7 @@ namespace veld::arlo
 {
 namespace
 {
-bool isTextIndex (int textIndex)
-{
-    return textIndex >= MeterSettings::textIndexOffset
-        && textIndex < MeterSettings::textIndexOffset + MeterSettings::numSettings;
-}
-
-const kit::StoredSetting& storedSettingOf (int textIndex)
-{
-    return settingsTable.settings[(size_t) (textIndex - MeterSettings::textIndexOffset)];
-}
+const kit::TextIndexedSettings<MeterSettings::numSettings> byText { settingsTable, MeterSettings::textIndexOffset };
 
 // Hold positions that sit on a detent get their own time; only the first matching key applies.
 float holdDetent (float d)
@@ -126,7 +119,7 @@ double MeterSettings::meaning (int settingIndex)
 
 float MeterSettings::get (int textIndex)
 {
-    if (! isTextIndex (textIndex))
+    if (! byText.contains (textIndex))
         return 0.0f;
 
     const int settingIndex = textIndex - textIndexOffset;
@@ -165,34 +158,27 @@ void MeterSettings::resetForTesting()
 
 juce::String settingPath (int textIndex)
 {
-    if (! isTextIndex (textIndex))
-        return {};
-
-    return kit::valuePath (settingsTable.keyPath, storedSettingOf (textIndex));
+    return byText.path (textIndex);
 }
 
 juce::String settingDefaultText (int textIndex)
 {
-    return isTextIndex (textIndex) ? juce::String (storedSettingOf (textIndex).defaultText) : juce::String ("0.5");
+    return byText.contains (textIndex) ? juce::String (byText.stored (textIndex).defaultText) : juce::String ("0.5");
 }
 
 float settingFallback (int textIndex)
 {
-    return isTextIndex (textIndex) ? storedSettingOf (textIndex).fallback : 0.0f;
+    return byText.contains (textIndex) ? byText.stored (textIndex).fallback : 0.0f;
 }
 
 float readRegistrySetting (int textIndex)
 {
-    if (! isTextIndex (textIndex))
-        return 0.0f;
-
-    return kit::readSetting (settingsTable, textIndex - MeterSettings::textIndexOffset);
+    return byText.read (textIndex);
 }
 
 void writeRegistrySetting (int textIndex, float value)
 {
-    if (isTextIndex (textIndex))
-        kit::writeSetting (settingsTable, textIndex - MeterSettings::textIndexOffset, value);
+    byText.write (textIndex, value);
 }
 
 void saveSettings()

@@ -1,6 +1,7 @@
 #include "corra/MeterSettings.h"
 
 #include "kit/MeterSteps.h"
+#include "kit/TextIndexedSettings.h"
 
 #include <cmath>
 
@@ -53,11 +54,7 @@ double exponentOf (double quantised, const Detent (&table)[N])
     return (double) (float) ((double) d * 0.05);
 }
 
-bool isTextIndex (int textIndex)
-{
-    return textIndex >= MeterSettings::textIndexOffset
-        && textIndex < MeterSettings::textIndexOffset + MeterSettings::numSettings;
-}
+const kit::TextIndexedSettings<MeterSettings::numSettings> byText { settingsTable, MeterSettings::textIndexOffset };
 
 // Seconds, from ms times 0.001 in single precision, with 2 decimals.
 juce::String secondsText (double ms)
@@ -171,20 +168,17 @@ void MeterSettings::resetForTesting()
 
 juce::String settingPath (int textIndex)
 {
-    if (! isTextIndex (textIndex))
-        return {};
-    return kit::valuePath (settingsTable.keyPath, settingsTable.settings[(size_t) (textIndex - MeterSettings::textIndexOffset)]);
+    return byText.path (textIndex);
 }
 
 float readRegistrySetting (int textIndex)
 {
-    return isTextIndex (textIndex) ? kit::readSetting (settingsTable, textIndex - MeterSettings::textIndexOffset) : 0.0f;
+    return byText.read (textIndex);
 }
 
 void writeRegistrySetting (int textIndex, float value)
 {
-    if (isTextIndex (textIndex))
-        kit::writeSetting (settingsTable, textIndex - MeterSettings::textIndexOffset, value);
+    byText.write (textIndex, value);
 }
 
 void saveSettings()
