@@ -1,5 +1,7 @@
 #include "arlo/MeterSettings.h"
 
+#include "kit/TextIndexedSettings.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -8,16 +10,7 @@ namespace veld::arlo
 {
 namespace
 {
-bool isTextIndex (int textIndex)
-{
-    return textIndex >= MeterSettings::textIndexOffset
-        && textIndex < MeterSettings::textIndexOffset + MeterSettings::numSettings;
-}
-
-const kit::StoredSetting& storedSettingOf (int textIndex)
-{
-    return settingsTable.settings[(size_t) (textIndex - MeterSettings::textIndexOffset)];
-}
+const kit::TextIndexedSettings<MeterSettings::numSettings> byText { settingsTable, MeterSettings::textIndexOffset };
 
 // Hold positions that sit on a detent get their own time; only the first matching key applies.
 float holdDetent (float d)
@@ -91,55 +84,10 @@ void MeterSettings::set (int settingIndex, float value)
     const float x = juce::jlimit (0.0f, 1.0f, value);
     const double before = meaning (settingIndex);
 
-    switch (settingIndex)
-    {
-        case setting::meterType:
-            meterType = x;
-            break;
-
-        case setting::midAttenuation:
-            midAttenuation = x;
-            break;
-
-        case setting::reference:
-        {
-            reference = (double) x;
-            const double gain = derive::referenceGain (x);
-            referenceGain = gain;
-            signalGain = 1.0 / gain;
-            break;
-        }
-
-        case setting::integration:
-            integration = (double) x;
-            integrationMs = derive::integrationMs (x);
-            break;
-
-        case setting::backlight:
-            backlight = (double) x;
-            break;
-
-        case setting::holdTime:
-        {
-            const float quantised = derive::quantisedHoldTime (x);
-            holdTime = quantised;
-            holdTimeMs = derive::holdTimeMs (quantised);
-            break;
-        }
-
-        case setting::overCount:
-            overCount = x;
-            overCountSamples = derive::overCountSamples (x);
-            break;
-
-        case setting::overReference:
-            overReference = x;
-            overReferenceStep = derive::overReferenceStep (x);
-            break;
-
-        default:
-            break;
-    }
+    if (settingIndex == setting::midAttenuation)
+        midAttenuation = x;
+    else
+        storeShared (settingIndex, x);
 
     if (meaning (settingIndex) != before)
         changed.mark (settingIndex);
@@ -171,18 +119,11 @@ double MeterSettings::meaning (int settingIndex)
 
 float MeterSettings::get (int textIndex)
 {
-    switch (textIndex)
-    {
-        case 3:  return meterType;
-        case 4:  return midAttenuation;
-        case 5:  return (float) reference;
-        case 6:  return (float) integration;
-        case 7:  return (float) backlight;
-        case 8:  return holdTime;
-        case 9:  return overCount;
-        case 10: return overReference;
-        default: return 0.0f;
-    }
+    if (! byText.contains (textIndex))
+        return 0.0f;
+
+    const int settingIndex = textIndex - textIndexOffset;
+    return settingIndex == setting::midAttenuation ? (float) midAttenuation : sharedValue (settingIndex);
 }
 
 juce::String MeterSettings::getText (int textIndex)
@@ -209,54 +150,35 @@ juce::String MeterSettings::getText (int textIndex)
 
 void MeterSettings::resetForTesting()
 {
-    meterType = 0.0f;
     midAttenuation = 0.0f;
-    reference = 0.0;
-    referenceGain = 0.0;
-    signalGain = 0.0;
-    integration = 0.0;
-    integrationMs = 0.0;
-    backlight = 0.0;
-    holdTime = 0.0f;
-    holdTimeMs = 0.0;
-    overCount = 0.0f;
-    overCountSamples = 0.0;
-    overReference = 0.0f;
-    overReferenceStep = 0.0;
+    clearShared();
     loaded = false;
     changed.clearAll();
 }
 
 juce::String settingPath (int textIndex)
 {
-    if (! isTextIndex (textIndex))
-        return {};
-
-    return kit::valuePath (settingsTable.keyPath, storedSettingOf (textIndex));
+    return byText.path (textIndex);
 }
 
 juce::String settingDefaultText (int textIndex)
 {
-    return isTextIndex (textIndex) ? juce::String (storedSettingOf (textIndex).defaultText) : juce::String ("0.5");
+    return byText.contains (textIndex) ? juce::String (byText.stored (textIndex).defaultText) : juce::String ("0.5");
 }
 
 float settingFallback (int textIndex)
 {
-    return isTextIndex (textIndex) ? storedSettingOf (textIndex).fallback : 0.0f;
+    return byText.contains (textIndex) ? byText.stored (textIndex).fallback : 0.0f;
 }
 
 float readRegistrySetting (int textIndex)
 {
-    if (! isTextIndex (textIndex))
-        return 0.0f;
-
-    return kit::readSetting (settingsTable, textIndex - MeterSettings::textIndexOffset);
+    return byText.read (textIndex);
 }
 
 void writeRegistrySetting (int textIndex, float value)
 {
-    if (isTextIndex (textIndex))
-        kit::writeSetting (settingsTable, textIndex - MeterSettings::textIndexOffset, value);
+    byText.write (textIndex, value);
 }
 
 void saveSettings()

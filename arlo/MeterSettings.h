@@ -62,6 +62,114 @@ struct Ballistics
 Ballistics ballistics (float meterType, double integrationMs);
 } // namespace derive
 
+// The values both VU editions keep for the seven settings they share, by this edition's setting
+// index (the mono edition maps its ids onto them). Each edition has its own set, shared by its
+// processors and editors in one process: Edition is the settings struct that derives from this.
+// Read by audio threads without a lock: every value is a single relaxed atomic.
+template <typename Edition>
+struct VuSettingValues
+{
+    static inline Relaxed<float> meterType;          // below 0.5 type A, else type B
+    static inline Relaxed<double> reference;
+    static inline Relaxed<double> referenceGain;     // input amplitude of the reference level
+    static inline Relaxed<double> signalGain;        // 1 / referenceGain
+    static inline Relaxed<double> integration;
+    static inline Relaxed<double> integrationMs;     // ballistic time constant
+    static inline Relaxed<double> backlight;
+    static inline Relaxed<float> holdTime;           // a multiple of 1/80
+    static inline Relaxed<double> holdTimeMs;
+    static inline Relaxed<float> overCount;
+    static inline Relaxed<double> overCountSamples;  // 1..10
+    static inline Relaxed<float> overReference;
+    static inline Relaxed<double> overReferenceStep; // 0, 1/3, 2/3 or 1
+
+protected:
+    // Stores x (already limited to 0..1) for a shared setting and derives its values; any other
+    // index changes nothing.
+    static void storeShared (int settingIndex, float x)
+    {
+        switch (settingIndex)
+        {
+            case setting::meterType:
+                meterType = x;
+                break;
+
+            case setting::reference:
+            {
+                reference = (double) x;
+                const double gain = derive::referenceGain (x);
+                referenceGain = gain;
+                signalGain = 1.0 / gain;
+                break;
+            }
+
+            case setting::integration:
+                integration = (double) x;
+                integrationMs = derive::integrationMs (x);
+                break;
+
+            case setting::backlight:
+                backlight = (double) x;
+                break;
+
+            case setting::holdTime:
+            {
+                const float quantised = derive::quantisedHoldTime (x);
+                holdTime = quantised;
+                holdTimeMs = derive::holdTimeMs (quantised);
+                break;
+            }
+
+            case setting::overCount:
+                overCount = x;
+                overCountSamples = derive::overCountSamples (x);
+                break;
+
+            case setting::overReference:
+                overReference = x;
+                overReferenceStep = derive::overReferenceStep (x);
+                break;
+
+            default:
+                break;
+        }
+    }
+
+    // The normalised value of a shared setting as float; 0 otherwise.
+    static float sharedValue (int settingIndex)
+    {
+        switch (settingIndex)
+        {
+            case setting::meterType:     return meterType;
+            case setting::reference:     return (float) reference;
+            case setting::integration:   return (float) integration;
+            case setting::backlight:     return (float) backlight;
+            case setting::holdTime:      return holdTime;
+            case setting::overCount:     return overCount;
+            case setting::overReference: return overReference;
+            default:                     return 0.0f;
+        }
+    }
+
+    // Every shared value back to 0.
+    static void clearShared()
+    {
+        meterType = 0.0f;
+        reference = 0.0;
+        referenceGain = 0.0;
+        signalGain = 0.0;
+        integration = 0.0;
+        integrationMs = 0.0;
+        backlight = 0.0;
+        holdTime = 0.0f;
+        holdTimeMs = 0.0;
+        overCount = 0.0f;
+        overCountSamples = 0.0;
+        overReference = 0.0f;
+        overReferenceStep = 0.0;
+    }
+};
+
 // The stereo VU meter's settings, shared by every processor and editor of this plug-in file in one
 // process. Each setting is kept as a normalised value 0..1 plus the values the meter works with.
 // Written on the message thread (and once by the first processor), read by the audio thread
@@ -70,22 +178,9 @@ Ballistics ballistics (float meterType, double integrationMs);
 // Setting index (setSetting) 0..7 and text index (getSetting, getSettingText, the store) 3..10:
 // 0/3 meter type, 1/4 mid attenuation, 2/5 reference, 3/6 integration, 4/7 backlight,
 // 5/8 hold time, 6/9 over count, 7/10 over reference.
-struct MeterSettings
+struct MeterSettings : VuSettingValues<MeterSettings>
 {
-    static inline Relaxed<float> meterType;        // below 0.5 type A, else type B
     static inline Relaxed<float> midAttenuation;   // >= 0.6: 0.5, >= 0.3: 0.708, else 1
-    static inline Relaxed<double> reference;
-    static inline Relaxed<double> referenceGain;   // input amplitude of the reference level
-    static inline Relaxed<double> signalGain;      // 1 / referenceGain
-    static inline Relaxed<double> integration;
-    static inline Relaxed<double> integrationMs;   // ballistic time constant
-    static inline Relaxed<double> backlight;
-    static inline Relaxed<float> holdTime;         // a multiple of 1/80
-    static inline Relaxed<double> holdTimeMs;
-    static inline Relaxed<float> overCount;
-    static inline Relaxed<double> overCountSamples;  // 1..10
-    static inline Relaxed<float> overReference;
-    static inline Relaxed<double> overReferenceStep; // 0, 1/3, 2/3 or 1
 
     // Set by the first processor of the process, which loads the store; never cleared in use.
     static inline Relaxed<bool> loaded;

@@ -2,28 +2,20 @@
 
 #include "arlo/VeldArloAudioProcessorEditor.h"
 #include "kit/MeterSteps.h"
+#include "kit/SettingsLoad.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace veld::arlo
 {
 namespace
 {
 const char* const stateTag = "VELDARLOsettings";
-
-bool isUsableRate (double rate)
-{
-    return std::isfinite (rate) && rate > 0.0;
-}
 } // namespace
 
-VeldArloAudioProcessor::VeldArloAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+VeldArloAudioProcessor::VeldArloAudioProcessor() : kit::MeterProcessorBase ("Veld Arlo")
 {
     riseFilterLeft = std::make_unique<kit::CBiquad> (44100.0, 8, 1.5003750937734435, 0.53, 0.0);
     riseFilterRight = std::make_unique<kit::CBiquad> (44100.0, 8, 1.5003750937734435, 0.53, 0.0);
@@ -40,11 +32,6 @@ VeldArloAudioProcessor::~VeldArloAudioProcessor()
     // Only what this process's user changed, and what the store lacks: a closing instance never
     // reverts what another process saved meanwhile.
     saveSettings();
-}
-
-const juce::String VeldArloAudioProcessor::getName() const
-{
-    return "Veld Arlo";
 }
 
 void VeldArloAudioProcessor::prepareToPlay (double sampleRate, int)
@@ -94,24 +81,7 @@ void VeldArloAudioProcessor::releaseResources()
 void VeldArloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int n = buffer.getNumSamples();
-    const int numChannels = buffer.getNumChannels();
-    const int numIn = juce::jmin (getTotalNumInputChannels(), numChannels);
-    const int numOut = juce::jmin (getTotalNumOutputChannels(), numChannels);
-
-    // Audio: inputs pass unchanged; one input feeds both outputs; further outputs are silent.
-    if (numIn >= 2)
-    {
-        for (int ch = numIn; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
-    else if (numIn == 1)
-    {
-        if (numOut >= 2 && n > 0)
-            buffer.copyFrom (1, 0, buffer, 0, 0, n);
-
-        for (int ch = 2; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
+    const int numIn = passAudioThrough (buffer);
 
     blockStartNeedleLeft = needleLeft;
     blockStartNeedleRight = needleRight;
@@ -140,38 +110,9 @@ void VeldArloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
                       numIn >= 2 ? buffer.getReadPointer (1) : nullptr, n, meterPath);
 }
 
-bool VeldArloAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    const int in = layouts.getMainInputChannels();
-    const int out = layouts.getMainOutputChannels();
-    return (in == 2 && out == 2) || (in == 1 && out == 2) || (in == 1 && out == 1);
-}
-
-const juce::String VeldArloAudioProcessor::getInputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-const juce::String VeldArloAudioProcessor::getOutputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-bool VeldArloAudioProcessor::isInputChannelStereoPair (int) const { return true; }
-bool VeldArloAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
-bool VeldArloAudioProcessor::silenceInProducesSilenceOut() const { return false; }
-double VeldArloAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool VeldArloAudioProcessor::acceptsMidi() const { return false; }
-bool VeldArloAudioProcessor::producesMidi() const { return false; }
-
 juce::AudioProcessorEditor* VeldArloAudioProcessor::createEditor()
 {
     return new VeldArloAudioProcessorEditor (*this);
-}
-
-bool VeldArloAudioProcessor::hasEditor() const
-{
-    return true;
 }
 
 int VeldArloAudioProcessor::getNumParameters()
@@ -207,12 +148,7 @@ const juce::String VeldArloAudioProcessor::getParameterText (int parameterIndex)
             return lrmsParameter >= 0.5f ? " MS " : " LR ";
 
         case 1:
-        {
-            const float mode = holdMode;
-            if (mode == 2.0f)
-                return "On";
-            return mode == 1.0f ? "Infinity" : "Off";
-        }
+            return kit::holdModeText (holdMode);
 
         default:
             return " ";
@@ -234,21 +170,11 @@ void VeldArloAudioProcessor::setParameter (int parameterIndex, float newValue)
 void VeldArloAudioProcessor::applyHoldParameter (float value)
 {
     holdParameter = value;
-
-    // 0 Off, 1 Infinity, 2 On; everything beyond behaves as Off, so the mode is limited before
-    // it is narrowed to float.
-    const double mode = std::trunc ((double) value * 2.0 + 0.5);
-    holdMode = (float) juce::jlimit (-1.0, 3.0, mode);
+    holdMode = kit::holdModeOf (value);
 
     infiniteHoldLeft = -0.05;
     infiniteHoldRight = -0.05;
 }
-
-int VeldArloAudioProcessor::getNumPrograms() { return 0; }
-int VeldArloAudioProcessor::getCurrentProgram() { return 0; }
-void VeldArloAudioProcessor::setCurrentProgram (int) {}
-const juce::String VeldArloAudioProcessor::getProgramName (int) { return {}; }
-void VeldArloAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VeldArloAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -290,21 +216,10 @@ juce::String VeldArloAudioProcessor::getSettingText (int textIndex) const
 
 void VeldArloAudioProcessor::loadSettings()
 {
-    // Two hosts threads constructing the first processors at once load the store only once.
-    static std::mutex loadMutex;
-    const std::lock_guard<std::mutex> lock (loadMutex);
-
-    if (MeterSettings::loaded)
-        return;
-
-    MeterSettings::loaded = true;
-
     // One snapshot of the key, applied integration first: its re-tune runs before the loaded
-    // meter type is in place; the next prepareToPlay applies the type. Applying leaves no
-    // change marks: loaded values are what the store holds.
-    kit::loadSettings (
-        settingsTable, [this] (int settingIndex, float value) { setSetting (value, settingIndex); },
-        &MeterSettings::changed);
+    // meter type is in place; the next prepareToPlay applies the type.
+    kit::loadOncePerProcess<MeterSettings> (
+        settingsTable, [this] (int settingIndex, float value) { setSetting (value, settingIndex); });
 }
 
 void VeldArloAudioProcessor::updateBallistics()
@@ -363,10 +278,7 @@ float VeldArloAudioProcessor::holdDisplay (const Side& side, float x)
         if (side.isRight && ! (side.infiniteHold > -0.05 && side.infiniteHold < 3.0))
             side.infiniteHold = -0.05;
 
-        if (side.displayHold > side.infiniteHold)
-            side.infiniteHold = (double) side.displayHold;
-        else
-            side.displayHold = (float) side.infiniteHold;
+        side.displayHold = kit::keepHighestHold (side.displayHold, side.infiniteHold);
     }
 
     return side.displayHold;

@@ -3,6 +3,7 @@
 #include "arlo/MeterSettings.h"
 #include "kit/Relaxed.h"
 #include "kit/CBiquad.h"
+#include "kit/ProcessorBase.h"
 #include "kit/VuKernel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,33 +18,18 @@ namespace veld::arlo
 // The meter state below is the editor's interface: the audio thread writes it under the
 // framework's callback lock, the editor reads it (and clears over counters, resets holds) while
 // holding the same lock. The host parameters are written from any thread without a lock.
-class VeldArloAudioProcessor : public juce::AudioProcessor
+class VeldArloAudioProcessor : public kit::MeterProcessorBase
 {
 public:
     VeldArloAudioProcessor();
     ~VeldArloAudioProcessor() override;
-
-    const juce::String getName() const override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
 
-    // Accepts the product's channel configurations (in, out): (2, 2), (1, 2) and (1, 1).
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    const juce::String getInputChannelName (int channelIndex) const override;
-    const juce::String getOutputChannelName (int channelIndex) const override;
-    bool isInputChannelStereoPair (int index) const override;
-    bool isOutputChannelStereoPair (int index) const override;
-    bool silenceInProducesSilenceOut() const override;
-    double getTailLengthSeconds() const override;
-    bool acceptsMidi() const override;
-    bool producesMidi() const override;
-
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
 
     // The two host parameters: 0 " LR/MS ", 1 "Hold". Values are kept as the host sends them.
     // (The wrappers' length-limited forms of the name and text calls forward to these.)
@@ -54,12 +40,6 @@ public:
     float getParameter (int parameterIndex) override;
     const juce::String getParameterText (int parameterIndex) override;
     void setParameter (int parameterIndex, float newValue) override;
-
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& newName) override;
 
     // The parameters as one "VELDARLOsettings" element with "hold" and "LRMS".
     void getStateInformation (juce::MemoryBlock& destData) override;

@@ -1,16 +1,15 @@
 #include "arlom/MeterSettings.h"
 
+#include "kit/SettingsLoad.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
-#include <mutex>
 
 namespace veld::arlom
 {
 namespace
 {
-namespace derive = veld::arlo::derive;
-
 bool isId (int id)
 {
     return id >= 0 && id < setting::count;
@@ -38,50 +37,9 @@ void MeterSettings::set (int id, float value)
     if (! std::isfinite (value) || ! isId (id))
         return;
 
-    const float x = juce::jlimit (0.0f, 1.0f, value);
     const auto before = ballisticsInputs();
 
-    switch (id)
-    {
-        case setting::meterType:
-            meterType = x;
-            break;
-
-        case setting::reference:
-            reference = (double) x;
-            signalGain = 1.0 / derive::referenceGain (x);
-            break;
-
-        case setting::integration:
-            integration = (double) x;
-            integrationMs = derive::integrationMs (x);
-            break;
-
-        case setting::backlight:
-            backlight = (double) x;
-            break;
-
-        case setting::holdTime:
-        {
-            const float quantised = derive::quantisedHoldTime (x);
-            holdTime = quantised;
-            holdTimeMs = derive::holdTimeMs (quantised);
-            break;
-        }
-
-        case setting::overCount:
-            overCount = x;
-            overCountSamples = derive::overCountSamples (x);
-            break;
-
-        case setting::overReference:
-            overReference = x;
-            overReferenceStep = derive::overReferenceStep (x);
-            break;
-
-        default:
-            break;
-    }
+    storeShared (arloSettingOf[(std::size_t) id], juce::jlimit (0.0f, 1.0f, value));
 
     if (ballisticsInputs() != before)
         ballisticsGeneration.fetch_add (1, std::memory_order_release);
@@ -89,48 +47,22 @@ void MeterSettings::set (int id, float value)
 
 float MeterSettings::get (int id)
 {
-    switch (id)
-    {
-        case setting::meterType:     return meterType;
-        case setting::reference:     return (float) reference;
-        case setting::integration:   return (float) integration;
-        case setting::backlight:     return (float) backlight;
-        case setting::holdTime:      return holdTime;
-        case setting::overCount:     return overCount;
-        case setting::overReference: return overReference;
-        default:                     return 0.0f;
-    }
+    return isId (id) ? sharedValue (arloSettingOf[(std::size_t) id]) : 0.0f;
 }
 
 void MeterSettings::resetForTesting()
 {
-    meterType = 0.0f;
-    reference = 0.0;
-    signalGain = 0.0;
-    integration = 0.0;
-    integrationMs = 0.0;
-    backlight = 0.0;
-    holdTime = 0.0f;
-    holdTimeMs = 0.0;
-    overCount = 0.0f;
-    overCountSamples = 0.0;
-    overReference = 0.0f;
-    overReferenceStep = 0.0;
+    clearShared();
     ballisticsGeneration.fetch_add (1, std::memory_order_release);
 }
 
 float readRegistrySetting (int id)
 {
-    return isId (id) ? kit::readSetting (settingsTable, id) : 0.0f;
+    return kit::readStoredSetting (settingsTable, id);
 }
 
 void loadMeterSettings()
 {
-    // Loads on several host threads at once (instances created in parallel) apply one snapshot
-    // after another, never a mix of two. A private lock: no audio thread ever takes it.
-    static std::mutex loadMutex;
-    const std::lock_guard<std::mutex> lock (loadMutex);
-
-    kit::loadSettings (settingsTable, [] (int id, float value) { MeterSettings::set (id, value); });
+    kit::loadEverySnapshot<MeterSettings> (settingsTable);
 }
 } // namespace veld::arlom

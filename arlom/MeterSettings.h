@@ -23,12 +23,14 @@ constexpr int count = 7;
 // The settings as this product reads them: Veld Arlo's key, value names, default texts and
 // fallbacks, by this product's ids, in Veld Arlo's load order without the mid attenuation
 // (integration, reference, type, backlight, hold, over count, over reference). Never written.
-inline constexpr auto settingsTable = kit::readerOf (
-    veld::arlo::settingsTable,
-    std::array<int, setting::count> { veld::arlo::setting::meterType, veld::arlo::setting::reference,
-                                      veld::arlo::setting::integration, veld::arlo::setting::backlight,
-                                      veld::arlo::setting::holdTime, veld::arlo::setting::overCount,
-                                      veld::arlo::setting::overReference });
+// Veld Arlo's setting index of each of this product's ids.
+inline constexpr std::array<int, setting::count> arloSettingOf {
+    veld::arlo::setting::meterType, veld::arlo::setting::reference, veld::arlo::setting::integration,
+    veld::arlo::setting::backlight, veld::arlo::setting::holdTime,  veld::arlo::setting::overCount,
+    veld::arlo::setting::overReference
+};
+
+inline constexpr auto settingsTable = kit::readerOf (veld::arlo::settingsTable, arloSettingOf);
 static_assert (kit::isValidTable (settingsTable) && ! settingsTable.writes);
 static_assert (settingsTable.loadOrder[0] == setting::integration && settingsTable.loadOrder[1] == setting::reference
                && settingsTable.loadOrder[2] == setting::meterType && settingsTable.loadOrder[3] == setting::backlight
@@ -37,23 +39,11 @@ static_assert (settingsTable.loadOrder[0] == setting::integration && settingsTab
 
 // The mono VU meter's settings: this plug-in file's own set, shared by its instances in one
 // process and separate from Veld Arlo's (the two meet only in the store). Each setting is a
-// normalised value 0..1 plus what derives from it, by Veld Arlo's rules (arlo::derive).
+// normalised value 0..1 plus what derives from it, by Veld Arlo's rules (arlo::VuSettingValues).
 // Written on host threads (every processor construction) and the message thread (the editor's
 // loads); read by every instance's audio thread without a lock: every value is a relaxed atomic.
-struct MeterSettings
+struct MeterSettings : veld::arlo::VuSettingValues<MeterSettings>
 {
-    static inline Relaxed<float> meterType;          // below 0.5 type A, else type B
-    static inline Relaxed<double> reference;
-    static inline Relaxed<double> signalGain;        // 1 / the reference level's input amplitude
-    static inline Relaxed<double> integration;
-    static inline Relaxed<double> integrationMs;     // ballistic time constant
-    static inline Relaxed<double> backlight;
-    static inline Relaxed<float> holdTime;           // a multiple of 1/80
-    static inline Relaxed<double> holdTimeMs;
-    static inline Relaxed<float> overCount;
-    static inline Relaxed<double> overCountSamples;  // 1..10
-    static inline Relaxed<float> overReference;
-    static inline Relaxed<double> overReferenceStep; // 0, 1/3, 2/3 or 1
 
     // Moves on every change of what the ballistic filters are tuned from (type A or B, the
     // integration time). Each processor retunes its own pair on its audio thread at the start of

@@ -14,17 +14,9 @@ namespace veld::arlom
 namespace
 {
 const char* const stateTag = "VELDARLOMsettings";
-
-bool isUsableRate (double rate)
-{
-    return std::isfinite (rate) && rate > 0.0;
-}
 } // namespace
 
-VeldArloMAudioProcessor::VeldArloMAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+VeldArloMAudioProcessor::VeldArloMAudioProcessor() : kit::MeterProcessorBase ("Veld ArloM")
 {
     overCounterLeft = 0.0;
 
@@ -51,11 +43,6 @@ VeldArloMAudioProcessor::VeldArloMAudioProcessor()
 }
 
 VeldArloMAudioProcessor::~VeldArloMAudioProcessor() = default;
-
-const juce::String VeldArloMAudioProcessor::getName() const
-{
-    return "Veld ArloM";
-}
 
 void VeldArloMAudioProcessor::prepareToPlay (double sampleRate, int)
 {
@@ -107,24 +94,7 @@ void VeldArloMAudioProcessor::releaseResources()
 void VeldArloMAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int n = buffer.getNumSamples();
-    const int numChannels = buffer.getNumChannels();
-    const int numIn = juce::jmin (getTotalNumInputChannels(), numChannels);
-    const int numOut = juce::jmin (getTotalNumOutputChannels(), numChannels);
-
-    // Audio: inputs pass unchanged; one input feeds both outputs; further outputs are silent.
-    if (numIn >= 2)
-    {
-        for (int ch = numIn; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
-    else if (numIn == 1)
-    {
-        if (numOut >= 2 && n > 0)
-            buffer.copyFrom (1, 0, buffer, 0, 0, n);
-
-        for (int ch = 2; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
+    const int numIn = passAudioThrough (buffer);
 
     // New ballistics, wherever they were read, are tuned here on this instance's own audio
     // thread, so no sample ever meets half-written coefficients.
@@ -159,38 +129,9 @@ void VeldArloMAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
                     numIn >= 2 ? buffer.getReadPointer (1) : nullptr, n, meterPath);
 }
 
-bool VeldArloMAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    const int in = layouts.getMainInputChannels();
-    const int out = layouts.getMainOutputChannels();
-    return (in == 2 && out == 2) || (in == 1 && out == 1) || (in == 1 && out == 2);
-}
-
-const juce::String VeldArloMAudioProcessor::getInputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-const juce::String VeldArloMAudioProcessor::getOutputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-bool VeldArloMAudioProcessor::isInputChannelStereoPair (int) const { return true; }
-bool VeldArloMAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
-bool VeldArloMAudioProcessor::silenceInProducesSilenceOut() const { return false; }
-double VeldArloMAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool VeldArloMAudioProcessor::acceptsMidi() const { return false; }
-bool VeldArloMAudioProcessor::producesMidi() const { return false; }
-
 juce::AudioProcessorEditor* VeldArloMAudioProcessor::createEditor()
 {
     return new VeldArloMAudioProcessorEditor (*this);
-}
-
-bool VeldArloMAudioProcessor::hasEditor() const
-{
-    return true;
 }
 
 int VeldArloMAudioProcessor::getNumParameters()
@@ -210,13 +151,7 @@ float VeldArloMAudioProcessor::getParameter (int parameterIndex)
 
 const juce::String VeldArloMAudioProcessor::getParameterText (int parameterIndex)
 {
-    if (parameterIndex != 0)
-        return " ";
-
-    const float mode = holdMode;
-    if (mode == 2.0f)
-        return "On";
-    return mode == 1.0f ? "Infinity" : "Off";
+    return parameterIndex == 0 ? kit::holdModeText (holdMode) : " ";
 }
 
 void VeldArloMAudioProcessor::setParameter (int parameterIndex, float newValue)
@@ -229,23 +164,14 @@ void VeldArloMAudioProcessor::setParameter (int parameterIndex, float newValue)
 void VeldArloMAudioProcessor::applyHoldParameter (float value)
 {
     holdParameter = value;
-
-    // 0 Off, 1 Infinity, 2 On; everything beyond behaves as Off, so the mode is limited before
-    // it is narrowed to float. v x 2 in single precision, the addition in double.
-    const double mode = juce::jlimit (-1.0, 3.0, std::trunc ((double) (value * 2.0f) + 0.5));
-    holdMode = (float) mode;
+    const float mode = kit::holdModeOf (value);
+    holdMode = mode;
 
     // A value that keeps Infinity keeps its maximum (the editor re-sends the selector's value
     // after every change on the meter face).
-    if (mode != 1.0)
+    if (mode != 1.0f)
         infiniteHoldLeft = -0.05;
 }
-
-int VeldArloMAudioProcessor::getNumPrograms() { return 0; }
-int VeldArloMAudioProcessor::getCurrentProgram() { return 0; }
-void VeldArloMAudioProcessor::setCurrentProgram (int) {}
-const juce::String VeldArloMAudioProcessor::getProgramName (int) { return {}; }
-void VeldArloMAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VeldArloMAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -309,12 +235,7 @@ float VeldArloMAudioProcessor::holdDisplayLeft (float f)
     displayHoldLeft = kit::interpolate (peakHoldLeft, blockStartHoldLeft, f);
 
     if (holdMode == 1.0f)
-    {
-        if (infiniteHoldLeft < (double) displayHoldLeft)
-            infiniteHoldLeft = (double) displayHoldLeft;
-        else
-            displayHoldLeft = (float) infiniteHoldLeft;
-    }
+        displayHoldLeft = kit::keepHighestHold (displayHoldLeft, infiniteHoldLeft);
 
     return displayHoldLeft;
 }

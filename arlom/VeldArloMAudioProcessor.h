@@ -3,6 +3,7 @@
 #include "arlom/MeterSettings.h"
 #include "kit/CBiquad.h"
 #include "kit/MeterLanes.h"
+#include "kit/ProcessorBase.h"
 #include "kit/Relaxed.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,33 +21,18 @@ namespace veld::arlom
 // The meter state below is the editor's interface: the audio thread writes it under the
 // framework's callback lock, the editor reads it (and clears the over counter, resets the hold)
 // while holding the same lock. The host parameter is written from any thread without a lock.
-class VeldArloMAudioProcessor : public juce::AudioProcessor
+class VeldArloMAudioProcessor : public kit::MeterProcessorBase
 {
 public:
     VeldArloMAudioProcessor();
     ~VeldArloMAudioProcessor() override;
-
-    const juce::String getName() const override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
 
-    // Accepts the product's channel configurations (in, out): (2, 2), (1, 1) and (1, 2).
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    const juce::String getInputChannelName (int channelIndex) const override;
-    const juce::String getOutputChannelName (int channelIndex) const override;
-    bool isInputChannelStereoPair (int index) const override;
-    bool isOutputChannelStereoPair (int index) const override;
-    bool silenceInProducesSilenceOut() const override;
-    double getTailLengthSeconds() const override;
-    bool acceptsMidi() const override;
-    bool producesMidi() const override;
-
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
 
     // The one host parameter: 0 "Hold" (0 Off, 0.5 Infinity, 1 On). Values are kept as the host
     // sends them; a value that is not finite is ignored. Any other index: " ", 0, nothing.
@@ -57,12 +43,6 @@ public:
     float getParameter (int parameterIndex) override;
     const juce::String getParameterText (int parameterIndex) override;
     void setParameter (int parameterIndex, float newValue) override;
-
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& newName) override;
 
     // The parameter as one "VELDARLOMsettings" element with "hold". A restored hold takes effect
     // as a host change would (mode, text and the kept Infinity maximum follow it).

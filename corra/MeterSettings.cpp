@@ -1,6 +1,7 @@
 #include "corra/MeterSettings.h"
 
 #include "kit/MeterSteps.h"
+#include "kit/TextIndexedSettings.h"
 
 #include <cmath>
 
@@ -53,11 +54,7 @@ double exponentOf (double quantised, const Detent (&table)[N])
     return (double) (float) ((double) d * 0.05);
 }
 
-bool isTextIndex (int textIndex)
-{
-    return textIndex >= MeterSettings::textIndexOffset
-        && textIndex < MeterSettings::textIndexOffset + MeterSettings::numSettings;
-}
+const kit::TextIndexedSettings<MeterSettings::numSettings> byText { settingsTable, MeterSettings::textIndexOffset };
 
 // Seconds, from ms times 0.001 in single precision, with 2 decimals.
 juce::String secondsText (double ms)
@@ -106,61 +103,11 @@ void MeterSettings::set (int settingIndex, float value)
 
     const float x = juce::jlimit (0.0f, 1.0f, value);
     const double before = meaning (settingIndex);
-    bool timeChanged = false;
 
-    switch (settingIndex)
-    {
-        case setting::reference:
-        {
-            reference = (double) x;
-            const double gain = referenceGainFor (x);
-            if (gain != referenceGain)
-            {
-                referenceGain = gain;
-                signalGain = 1.0 / gain;
-            }
-            break;
-        }
-
-        case setting::integration:
-            integration = quantisedTime (x);
-            integrationMs = integrationMsFor (x);
-            timeChanged = true;
-            break;
-
-        case setting::holdTime:
-            holdTime = quantisedTime (x);
-            holdTimeMs = holdOrReturnMsFor (x);
-            timeChanged = true;
-            break;
-
-        case setting::returnTime:
-            returnTime = quantisedTime (x);
-            returnTimeMs = holdOrReturnMsFor (x);
-            timeChanged = true;
-            break;
-
-        case setting::overCount:
-            overCount = x;
-            overCountSamples = overCountSamplesFor (x);
-            break;
-
-        case setting::overReference:
-            overReference = x;
-            overReferenceStep = overReferenceStepFor (x);
-            break;
-
-        case setting::midAttenuation:
-            midAttenuation = (double) x;
-            break;
-
-        default:
-            break;
-    }
-
-    // After the times: a processor that sees the generation move re-derives from them.
-    if (timeChanged)
-        generation.fetch_add (1, std::memory_order_release);
+    if (settingIndex == setting::midAttenuation)
+        midAttenuation = (double) x;
+    else
+        storeShared (settingIndex, x);
 
     if (meaning (settingIndex) != before)
         changed.mark (settingIndex);
@@ -183,17 +130,7 @@ double MeterSettings::meaning (int settingIndex)
 
 float MeterSettings::get (int settingIndex)
 {
-    switch (settingIndex)
-    {
-        case setting::reference:      return (float) reference;
-        case setting::integration:    return (float) integration;
-        case setting::holdTime:       return (float) holdTime;
-        case setting::returnTime:     return (float) returnTime;
-        case setting::overCount:      return overCount;
-        case setting::overReference:  return overReference;
-        case setting::midAttenuation: return (float) midAttenuation;
-        default:                      return 0.0f;
-    }
+    return settingIndex == setting::midAttenuation ? (float) midAttenuation : sharedValue (settingIndex);
 }
 
 juce::String MeterSettings::getText (int textIndex)
@@ -223,41 +160,25 @@ juce::String MeterSettings::getText (int textIndex)
 
 void MeterSettings::resetForTesting()
 {
-    reference = 0.0;
-    referenceGain = 0.0;
-    signalGain = 0.0;
-    integration = 0.0;
-    integrationMs = 0.0;
-    holdTime = 0.0;
-    holdTimeMs = 0.0;
-    returnTime = 0.0;
-    returnTimeMs = 0.0;
-    overCount = 0.0f;
-    overCountSamples = 0.0;
-    overReference = 0.0f;
-    overReferenceStep = 0.0;
     midAttenuation = 0.0;
-    generation.fetch_add (1, std::memory_order_release);
+    clearShared();
     loaded = false;
     changed.clearAll();
 }
 
 juce::String settingPath (int textIndex)
 {
-    if (! isTextIndex (textIndex))
-        return {};
-    return kit::valuePath (settingsTable.keyPath, settingsTable.settings[(size_t) (textIndex - MeterSettings::textIndexOffset)]);
+    return byText.path (textIndex);
 }
 
 float readRegistrySetting (int textIndex)
 {
-    return isTextIndex (textIndex) ? kit::readSetting (settingsTable, textIndex - MeterSettings::textIndexOffset) : 0.0f;
+    return byText.read (textIndex);
 }
 
 void writeRegistrySetting (int textIndex, float value)
 {
-    if (isTextIndex (textIndex))
-        kit::writeSetting (settingsTable, textIndex - MeterSettings::textIndexOffset, value);
+    byText.write (textIndex, value);
 }
 
 void saveSettings()

@@ -49,15 +49,29 @@ inline constexpr kit::SettingsTable<7> settingsTable {
 };
 static_assert (kit::isValidTable (settingsTable));
 
-// The stereo PPM meter's settings, shared by every processor and editor of this plug-in file in
-// one process: each as a normalised value 0..1 plus what the meter works with. Only sample-rate
-// free values are shared (times in ms, gains, counts); each processor derives its per-sample
-// coefficients from the times at its own rate (VeldCorraAudioProcessor).
-//
-// Written on the message thread (and once by the first processor), read by the audio thread
-// without a lock: every value is a single relaxed atomic. `generation` moves after every change
-// of a time, with release order, so a reader that sees it move (acquire) sees the new times.
-struct MeterSettings
+// What set derives from a normalised value, by the stereo PPM's single-precision steps; the mono
+// PPM edition derives its own copy of the settings with the same functions.
+// The time in ms of a time setting's normalised value, quantised to its 81 positions with the
+// detents of the knob; what set stores for integration (attack) and for hold or return.
+double integrationMsFor (float value);
+double holdOrReturnMsFor (float value);
+// A time setting's stored value: its knob position trunc (x * 80) (in float: 0.52 gives 41, not
+// 42) times 0.0125.
+double quantisedTimeFor (float value);
+// The input amplitude of the reference level: 10^((24 x - 24) * 0.05), 0.05 in single precision.
+double referenceGainFor (float value);
+// Samples over before an over counts: trunc (x * 9 + 0.5) + 1 in double, 1..10.
+double overCountSamplesFor (float value);
+// trunc (x * 3 + 0.5) / 3 in double: 0 (8.15 dB above the reference), 1/3, 2/3 or 1 (0 dBFS).
+double overReferenceStepFor (float value);
+
+// The values both PPM editions keep for the six settings they share: setting indices 0..5 here,
+// the same ids in the mono edition. Each edition has its own set, shared by its processors and
+// editors in one process: Edition is the settings struct that derives from this. Read by audio
+// threads without a lock: every value is a single relaxed atomic. `generation` moves after every
+// write of a time, with release order, so a reader that sees it move (acquire) sees the new times.
+template <typename Edition>
+struct PpmSettingValues
 {
     static inline Relaxed<double> reference;
     static inline Relaxed<double> referenceGain;   // input amplitude of the reference level (needle 1.0)
@@ -72,10 +86,113 @@ struct MeterSettings
     static inline Relaxed<double> overCountSamples;  // 1..10
     static inline Relaxed<float> overReference;
     static inline Relaxed<double> overReferenceStep; // 0, 1/3, 2/3 or 1
-    static inline Relaxed<double> midAttenuation;    // >= 0.6: 0.5, >= 0.3: 0.708, else 1
 
     // Moves whenever integrationMs, holdTimeMs or returnTimeMs is written.
     static inline std::atomic<std::uint32_t> generation { 0 };
+
+protected:
+    // Stores x (already limited to 0..1) for a shared setting and derives its values; any other
+    // index changes nothing.
+    static void storeShared (int settingIndex, float x)
+    {
+        bool timeChanged = false;
+
+        switch (settingIndex)
+        {
+            case setting::reference:
+            {
+                reference = (double) x;
+                const double gain = referenceGainFor (x);
+                if (gain != referenceGain)
+                {
+                    referenceGain = gain;
+                    signalGain = 1.0 / gain;
+                }
+                break;
+            }
+
+            case setting::integration:
+                integration = quantisedTimeFor (x);
+                integrationMs = integrationMsFor (x);
+                timeChanged = true;
+                break;
+
+            case setting::holdTime:
+                holdTime = quantisedTimeFor (x);
+                holdTimeMs = holdOrReturnMsFor (x);
+                timeChanged = true;
+                break;
+
+            case setting::returnTime:
+                returnTime = quantisedTimeFor (x);
+                returnTimeMs = holdOrReturnMsFor (x);
+                timeChanged = true;
+                break;
+
+            case setting::overCount:
+                overCount = x;
+                overCountSamples = overCountSamplesFor (x);
+                break;
+
+            case setting::overReference:
+                overReference = x;
+                overReferenceStep = overReferenceStepFor (x);
+                break;
+
+            default:
+                break;
+        }
+
+        // After the times: a processor that sees the generation move re-derives from them.
+        if (timeChanged)
+            generation.fetch_add (1, std::memory_order_release);
+    }
+
+    // The normalised value of a shared setting as float (what the store holds); 0 otherwise.
+    static float sharedValue (int settingIndex)
+    {
+        switch (settingIndex)
+        {
+            case setting::reference:     return (float) reference;
+            case setting::integration:   return (float) integration;
+            case setting::holdTime:      return (float) holdTime;
+            case setting::returnTime:    return (float) returnTime;
+            case setting::overCount:     return overCount;
+            case setting::overReference: return overReference;
+            default:                     return 0.0f;
+        }
+    }
+
+    // Every shared value back to 0, then the generation moved.
+    static void clearShared()
+    {
+        reference = 0.0;
+        referenceGain = 0.0;
+        signalGain = 0.0;
+        integration = 0.0;
+        integrationMs = 0.0;
+        holdTime = 0.0;
+        holdTimeMs = 0.0;
+        returnTime = 0.0;
+        returnTimeMs = 0.0;
+        overCount = 0.0f;
+        overCountSamples = 0.0;
+        overReference = 0.0f;
+        overReferenceStep = 0.0;
+        generation.fetch_add (1, std::memory_order_release);
+    }
+};
+
+// The stereo PPM meter's settings, shared by every processor and editor of this plug-in file in
+// one process: each as a normalised value 0..1 plus what the meter works with. Only sample-rate
+// free values are shared (times in ms, gains, counts); each processor derives its per-sample
+// coefficients from the times at its own rate (VeldCorraAudioProcessor).
+//
+// Written on the message thread (and once by the first processor), read by the audio thread
+// without a lock (see PpmSettingValues); the mid attenuation is this edition's own.
+struct MeterSettings : PpmSettingValues<MeterSettings>
+{
+    static inline Relaxed<double> midAttenuation;    // >= 0.6: 0.5, >= 0.3: 0.708, else 1
 
     // Set by the first processor of the process, which loads the store; never cleared in use.
     static inline Relaxed<bool> loaded;
@@ -107,22 +224,6 @@ struct MeterSettings
     // For tests only: back to the process-start state (all zero, not loaded).
     static void resetForTesting();
 };
-
-// What set derives from a normalised value, by the stereo PPM's single-precision steps; the mono
-// PPM edition derives its own copy of the settings with the same functions.
-// The time in ms of a time setting's normalised value, quantised to its 81 positions with the
-// detents of the knob; what set stores for integration (attack) and for hold or return.
-double integrationMsFor (float value);
-double holdOrReturnMsFor (float value);
-// A time setting's stored value: its knob position trunc (x * 80) (in float: 0.52 gives 41, not
-// 42) times 0.0125.
-double quantisedTimeFor (float value);
-// The input amplitude of the reference level: 10^((24 x - 24) * 0.05), 0.05 in single precision.
-double referenceGainFor (float value);
-// Samples over before an over counts: trunc (x * 9 + 0.5) + 1 in double, 1..10.
-double overCountSamplesFor (float value);
-// trunc (x * 3 + 0.5) / 3 in double: 0 (8.15 dB above the reference), 1/3, 2/3 or 1 (0 dBFS).
-double overReferenceStepFor (float value);
 
 // The store path of a text index 3..9, e.g. "HKEY_CURRENT_USER\Software\Veld-works\VELDCORRA\corraHold";
 // empty for an unknown index.

@@ -2,10 +2,10 @@
 
 #include "corra/VeldCorraAudioProcessorEditor.h"
 #include "kit/MeterSteps.h"
+#include "kit/SettingsLoad.h"
 #include "kit/StateChunk.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace veld::corra
 {
@@ -13,41 +13,16 @@ namespace
 {
 const char* const stateTag = "VELDCORRAsettings";
 
-bool isUsableRate (double rate)
-{
-    return std::isfinite (rate) && rate > 0.0;
-}
-
-// 0 Off, 1 Infinity, 2 On from a hold value; limited before it is narrowed, so any finite value
-// has a defined mode (everything beyond behaves as Off).
-float holdModeOf (float value)
-{
-    return (float) juce::jlimit (-1.0, 3.0, std::trunc ((double) value * 2.0 + 0.5));
-}
-
 // A hold's display value: glides as a needle does; in hold mode Infinity the highest one shown
 // is kept until a reset.
 float holdDisplay (double peak, float blockStart, float f, float mode, double& kept)
 {
-    float shown = kit::interpolate (peak, blockStart, f);
-
-    if (mode == 1.0f)
-    {
-        if ((double) shown > kept)
-            kept = (double) shown;
-        else
-            shown = (float) kept;
-    }
-
-    return shown;
+    const float shown = kit::interpolate (peak, blockStart, f);
+    return mode == 1.0f ? kit::keepHighestHold (shown, kept) : shown;
 }
-
 } // namespace
 
-VeldCorraAudioProcessor::VeldCorraAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+VeldCorraAudioProcessor::VeldCorraAudioProcessor() : kit::MeterProcessorBase ("Veld Corra")
 {
     inputFilterLeft = std::make_unique<kit::CBiquad> (44100.0, 1, 4.0, 0.5, 0.0);
     inputFilterRight = std::make_unique<kit::CBiquad> (44100.0, 1, 4.0, 0.5, 0.0);
@@ -61,11 +36,6 @@ VeldCorraAudioProcessor::~VeldCorraAudioProcessor()
     // Only what this process's user changed, and what the store lacks: a closing instance never
     // reverts what another process saved meanwhile.
     saveSettings();
-}
-
-const juce::String VeldCorraAudioProcessor::getName() const
-{
-    return "Veld Corra";
 }
 
 void VeldCorraAudioProcessor::prepareToPlay (double sampleRate, int)
@@ -107,28 +77,10 @@ void VeldCorraAudioProcessor::updateCoefficients()
 void VeldCorraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int n = buffer.getNumSamples();
-    const int numChannels = buffer.getNumChannels();
-    const int numIn = juce::jmin (getTotalNumInputChannels(), numChannels);
-    const int numOut = juce::jmin (getTotalNumOutputChannels(), numChannels);
+    const int numIn = passAudioThrough (buffer);
 
-    // Audio: inputs pass unchanged; one input feeds both outputs; further outputs are silent.
-    if (numIn >= 2)
-    {
-        for (int ch = numIn; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
-    else if (numIn == 1)
-    {
-        if (numOut >= 2 && n > 0)
-            buffer.copyFrom (1, 0, buffer, 0, 0, n);
-
-        for (int ch = 2; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
-    else
-    {
+    if (numIn <= 0)
         return; // no input: the buffer stays as it came and nothing is metered
-    }
 
     if (MeterSettings::generation.load (std::memory_order_acquire) != coefficientsGeneration)
         updateCoefficients();
@@ -156,37 +108,9 @@ void VeldCorraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
                        buffer.getReadPointer (0), numIn >= 2 ? buffer.getReadPointer (1) : nullptr, n, meterPath);
 }
 
-bool VeldCorraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    const int in = layouts.getMainInputChannels();
-    const int out = layouts.getMainOutputChannels();
-    return (in == 2 && out == 2) || (in == 1 && out == 1) || (in == 1 && out == 2);
-}
-
-const juce::String VeldCorraAudioProcessor::getInputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-const juce::String VeldCorraAudioProcessor::getOutputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-bool VeldCorraAudioProcessor::isInputChannelStereoPair (int) const { return true; }
-bool VeldCorraAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
-double VeldCorraAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool VeldCorraAudioProcessor::acceptsMidi() const { return false; }
-bool VeldCorraAudioProcessor::producesMidi() const { return false; }
-
 juce::AudioProcessorEditor* VeldCorraAudioProcessor::createEditor()
 {
     return new VeldCorraAudioProcessorEditor (*this);
-}
-
-bool VeldCorraAudioProcessor::hasEditor() const
-{
-    return true;
 }
 
 int VeldCorraAudioProcessor::getNumParameters()
@@ -219,12 +143,7 @@ const juce::String VeldCorraAudioProcessor::getParameterText (int parameterIndex
     switch (parameterIndex)
     {
         case parameter::hold:
-        {
-            const float mode = holdMode;
-            if (mode == 2.0f)
-                return "On";
-            return mode == 1.0f ? "Infinity" : "Off";
-        }
+            return kit::holdModeText (holdMode);
 
         case parameter::lrms:
             return lrmsMode >= 0.5 ? " MS " : " LR ";
@@ -254,7 +173,7 @@ void VeldCorraAudioProcessor::setParameter (int parameterIndex, float newValue)
 void VeldCorraAudioProcessor::applyHoldParameter (float value)
 {
     holdParameter = value;
-    holdMode = holdModeOf (value);
+    holdMode = kit::holdModeOf (value);
 
     // Every value but Infinity restarts the holds from the needles, on the audio thread.
     if (holdMode != 1.0f)
@@ -266,12 +185,6 @@ void VeldCorraAudioProcessor::applyRequestedHoldReset()
     if (holdResetRequested.exchange (false, std::memory_order_acquire))
         resetHold();
 }
-
-int VeldCorraAudioProcessor::getNumPrograms() { return 0; }
-int VeldCorraAudioProcessor::getCurrentProgram() { return 0; }
-void VeldCorraAudioProcessor::setCurrentProgram (int) {}
-const juce::String VeldCorraAudioProcessor::getProgramName (int) { return {}; }
-void VeldCorraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VeldCorraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -305,20 +218,8 @@ juce::String VeldCorraAudioProcessor::getSettingText (int textIndex) const
 
 void VeldCorraAudioProcessor::loadSettings()
 {
-    // Two host threads constructing the first processors at once load the store only once.
-    static std::mutex loadMutex;
-    const std::lock_guard<std::mutex> lock (loadMutex);
-
-    if (MeterSettings::loaded)
-        return;
-
-    MeterSettings::loaded = true;
-
-    // One snapshot of the key; applying leaves no change marks: loaded values are what the
-    // store holds.
-    kit::loadSettings (
-        settingsTable, [this] (int settingIndex, float value) { setSetting (value, value, settingIndex); },
-        &MeterSettings::changed);
+    kit::loadOncePerProcess<MeterSettings> (
+        settingsTable, [this] (int settingIndex, float value) { setSetting (value, value, settingIndex); });
 }
 
 float VeldCorraAudioProcessor::needleDisplayLeft (float f)

@@ -3,6 +3,7 @@
 #include "corra/MeterSettings.h"
 #include "kit/CBiquad.h"
 #include "kit/PpmKernel.h"
+#include "kit/ProcessorBase.h"
 #include "kit/Relaxed.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,32 +29,18 @@ constexpr int hold = 0, lrms = 1;
 // holding the same lock. The host parameters are written from any thread without a lock; a hold
 // reset they ask for is handed to the audio thread (applied at the next block start, or by the
 // editor's next tick under the lock), so it never races a running block.
-class VeldCorraAudioProcessor : public juce::AudioProcessor
+class VeldCorraAudioProcessor : public kit::MeterProcessorBase
 {
 public:
     VeldCorraAudioProcessor();
     ~VeldCorraAudioProcessor() override;
-
-    const juce::String getName() const override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
 
-    // Accepts the product's channel configurations (in, out): (2, 2), (1, 1) and (1, 2).
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    const juce::String getInputChannelName (int channelIndex) const override;
-    const juce::String getOutputChannelName (int channelIndex) const override;
-    bool isInputChannelStereoPair (int index) const override;
-    bool isOutputChannelStereoPair (int index) const override;
-    double getTailLengthSeconds() const override;
-    bool acceptsMidi() const override;
-    bool producesMidi() const override;
-
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
 
     // The two host parameters: 0 "Hold", 1 " LR/MS ". Finite values are kept as the host sends
     // them; a value that is not finite is ignored.
@@ -64,12 +51,6 @@ public:
     float getParameter (int parameterIndex) override;
     const juce::String getParameterText (int parameterIndex) override;
     void setParameter (int parameterIndex, float newValue) override;
-
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& newName) override;
 
     // The parameters as one "VELDCORRAsettings" element with "hold" and "LRMS"; restored values
     // take effect as host changes would.

@@ -18,6 +18,11 @@ namespace setting
 constexpr int reference = 0, integration = 1, holdTime = 2, returnTime = 3, overCount = 4, overReference = 5;
 constexpr int count = 6;
 } // namespace setting
+static_assert (setting::reference == corra::setting::reference && setting::integration == corra::setting::integration
+                   && setting::holdTime == corra::setting::holdTime && setting::returnTime == corra::setting::returnTime
+                   && setting::overCount == corra::setting::overCount
+                   && setting::overReference == corra::setting::overReference,
+               "the shared PPM values are kept by Veld Corra's setting indices");
 
 // The settings as this product reads them: Veld Corra's key, value names, default texts and
 // fallbacks, by this product's ids, in Veld Corra's load order (its setting-index order) without
@@ -34,32 +39,14 @@ static_assert (settingsTable.loadOrder[0] == setting::reference && settingsTable
 
 // The mono PPM meter's settings: this plug-in file's own set, shared by its instances in one
 // process and separate from Veld Corra's (the two meet only in the store). Each setting is a
-// normalised value 0..1 plus what derives from it, by Veld Corra's rules. Only sample-rate free
-// values are shared (times in ms, gains, counts); each processor derives its per-sample
-// coefficients from the times at its own rate.
+// normalised value 0..1 plus what derives from it, by Veld Corra's rules (corra::PpmSettingValues).
+// Only sample-rate free values are shared (times in ms, gains, counts); each processor derives its
+// per-sample coefficients from the times at its own rate.
 //
 // Written on host threads (every processor construction) and the message thread (the editor's
-// reads); read by every instance's audio thread without a lock: every value is a relaxed atomic.
-// `generation` moves after every write of a time, with release order, so a processor that sees it
-// move (acquire) sees the new times.
-struct MeterSettings
+// reads); read by every instance's audio thread without a lock.
+struct MeterSettings : corra::PpmSettingValues<MeterSettings>
 {
-    static inline Relaxed<double> reference;
-    static inline Relaxed<double> referenceGain;     // input amplitude of the reference level (needle 1.0)
-    static inline Relaxed<double> signalGain;        // 1 / referenceGain
-    static inline Relaxed<double> integration;       // a multiple of 1/80
-    static inline Relaxed<double> integrationMs;     // attack to within 1 %: 0 .. 100 ms
-    static inline Relaxed<double> holdTime;          // a multiple of 1/80
-    static inline Relaxed<double> holdTimeMs;        // 100 ms .. 10 s
-    static inline Relaxed<double> returnTime;        // a multiple of 1/80
-    static inline Relaxed<double> returnTimeMs;      // fall by a factor of 16: 100 ms .. 10 s
-    static inline Relaxed<float> overCount;
-    static inline Relaxed<double> overCountSamples;  // 1..10
-    static inline Relaxed<float> overReference;
-    static inline Relaxed<double> overReferenceStep; // 0, 1/3, 2/3 or 1
-
-    static inline std::atomic<std::uint32_t> generation { 0 };
-
     // Stores a normalised value for id 0..5 and derives its values. A value that is not finite,
     // or an unknown id, changes nothing; others are limited to 0..1.
     static void set (int id, float value);

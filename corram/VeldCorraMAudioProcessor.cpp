@@ -12,24 +12,9 @@ namespace veld::corram
 namespace
 {
 const char* const stateTag = "VELDCORRAMsettings";
-
-bool isUsableRate (double rate)
-{
-    return std::isfinite (rate) && rate > 0.0;
-}
-
-// 0 Off, 1 Infinity, 2 On from a hold value, trunc (v * 2 + 0.5) in double; limited before it is
-// narrowed, so any finite value has a defined mode (everything beyond behaves as Off).
-float holdModeOf (float value)
-{
-    return (float) juce::jlimit (-1.0, 3.0, std::trunc ((double) value * 2.0 + 0.5));
-}
 } // namespace
 
-VeldCorraMAudioProcessor::VeldCorraMAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+VeldCorraMAudioProcessor::VeldCorraMAudioProcessor() : kit::MeterProcessorBase ("Veld CorraM")
 {
     inputFilterLeft = std::make_unique<kit::CBiquad> (44100.0, 1, 4.0, 0.5, 0.0);
     inputFilterRight = std::make_unique<kit::CBiquad> (44100.0, 1, 4.0, 0.5, 0.0);
@@ -44,11 +29,6 @@ VeldCorraMAudioProcessor::VeldCorraMAudioProcessor()
 }
 
 VeldCorraMAudioProcessor::~VeldCorraMAudioProcessor() = default;
-
-const juce::String VeldCorraMAudioProcessor::getName() const
-{
-    return "Veld CorraM";
-}
 
 void VeldCorraMAudioProcessor::prepareToPlay (double sampleRate, int)
 {
@@ -90,28 +70,9 @@ void VeldCorraMAudioProcessor::updateCoefficients()
 void VeldCorraMAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int n = buffer.getNumSamples();
-    const int numChannels = buffer.getNumChannels();
-    const int numIn = juce::jmin (getTotalNumInputChannels(), numChannels);
-    const int numOut = juce::jmin (getTotalNumOutputChannels(), numChannels);
 
-    // Audio: inputs pass unchanged; one input feeds both outputs; further outputs are silent.
-    if (numIn >= 2)
-    {
-        for (int ch = numIn; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
-    else if (numIn == 1)
-    {
-        if (numOut >= 2 && n > 0)
-            buffer.copyFrom (1, 0, buffer, 0, 0, n);
-
-        for (int ch = 2; ch < numOut; ++ch)
-            buffer.clear (ch, 0, n);
-    }
-    else
-    {
+    if (passAudioThrough (buffer) <= 0)
         return; // no input: the buffer stays as it came and nothing is metered
-    }
 
     if (MeterSettings::generation.load (std::memory_order_acquire) != coefficientsGeneration)
         updateCoefficients();
@@ -135,38 +96,9 @@ void VeldCorraMAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
                      buffer.getReadPointer (0), n, meterPath);
 }
 
-bool VeldCorraMAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    const int in = layouts.getMainInputChannels();
-    const int out = layouts.getMainOutputChannels();
-    return (in == 2 && out == 2) || (in == 1 && out == 1) || (in == 1 && out == 2);
-}
-
-const juce::String VeldCorraMAudioProcessor::getInputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-const juce::String VeldCorraMAudioProcessor::getOutputChannelName (int channelIndex) const
-{
-    return juce::String (channelIndex + 1);
-}
-
-bool VeldCorraMAudioProcessor::isInputChannelStereoPair (int) const { return true; }
-bool VeldCorraMAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
-bool VeldCorraMAudioProcessor::silenceInProducesSilenceOut() const { return false; }
-double VeldCorraMAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool VeldCorraMAudioProcessor::acceptsMidi() const { return false; }
-bool VeldCorraMAudioProcessor::producesMidi() const { return false; }
-
 juce::AudioProcessorEditor* VeldCorraMAudioProcessor::createEditor()
 {
     return new VeldCorraMAudioProcessorEditor (*this);
-}
-
-bool VeldCorraMAudioProcessor::hasEditor() const
-{
-    return true;
 }
 
 int VeldCorraMAudioProcessor::getNumParameters()
@@ -186,13 +118,7 @@ float VeldCorraMAudioProcessor::getParameter (int parameterIndex)
 
 const juce::String VeldCorraMAudioProcessor::getParameterText (int parameterIndex)
 {
-    if (parameterIndex != 0)
-        return {};
-
-    const float mode = holdMode;
-    if (mode == 2.0f)
-        return "On";
-    return mode == 1.0f ? "Infinity" : "Off";
+    return parameterIndex == 0 ? juce::String (kit::holdModeText (holdMode)) : juce::String();
 }
 
 void VeldCorraMAudioProcessor::setParameter (int parameterIndex, float newValue)
@@ -205,7 +131,7 @@ void VeldCorraMAudioProcessor::setParameter (int parameterIndex, float newValue)
 void VeldCorraMAudioProcessor::applyHoldParameter (float value)
 {
     holdParameter = value;
-    holdMode = holdModeOf (value);
+    holdMode = kit::holdModeOf (value);
 
     // Every value but Infinity restarts the hold from the needle, on the audio thread.
     if (holdMode != 1.0f)
@@ -217,12 +143,6 @@ void VeldCorraMAudioProcessor::applyRequestedHoldReset()
     if (holdResetRequested.exchange (false, std::memory_order_acquire))
         resetHold();
 }
-
-int VeldCorraMAudioProcessor::getNumPrograms() { return 0; }
-int VeldCorraMAudioProcessor::getCurrentProgram() { return 0; }
-void VeldCorraMAudioProcessor::setCurrentProgram (int) {}
-const juce::String VeldCorraMAudioProcessor::getProgramName (int) { return {}; }
-void VeldCorraMAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void VeldCorraMAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -267,12 +187,7 @@ float VeldCorraMAudioProcessor::holdDisplayLeft (float f)
 
     // In Infinity the highest hold shown is kept until a reset.
     if (holdMode == 1.0f)
-    {
-        if ((double) displayHoldLeft > infiniteHoldLeft)
-            infiniteHoldLeft = (double) displayHoldLeft;
-        else
-            displayHoldLeft = (float) infiniteHoldLeft;
-    }
+        displayHoldLeft = kit::keepHighestHold (displayHoldLeft, infiniteHoldLeft);
 
     return displayHoldLeft;
 }

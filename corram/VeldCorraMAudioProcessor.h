@@ -3,6 +3,7 @@
 #include "corram/MeterSettings.h"
 #include "kit/CBiquad.h"
 #include "kit/PpmKernel.h"
+#include "kit/ProcessorBase.h"
 #include "kit/Relaxed.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,33 +26,18 @@ namespace veld::corram
 // while holding the same lock. The host parameter is written from any thread without a lock; a
 // hold reset it asks for is handed to the audio thread (applied at the next block start, or by
 // the editor's next tick under the lock), so it never races a running block.
-class VeldCorraMAudioProcessor : public juce::AudioProcessor
+class VeldCorraMAudioProcessor : public kit::MeterProcessorBase
 {
 public:
     VeldCorraMAudioProcessor();
     ~VeldCorraMAudioProcessor() override;
-
-    const juce::String getName() const override;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
 
-    // Accepts the product's channel configurations (in, out): (2, 2), (1, 1) and (1, 2).
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    const juce::String getInputChannelName (int channelIndex) const override;
-    const juce::String getOutputChannelName (int channelIndex) const override;
-    bool isInputChannelStereoPair (int index) const override;
-    bool isOutputChannelStereoPair (int index) const override;
-    bool silenceInProducesSilenceOut() const override;
-    double getTailLengthSeconds() const override;
-    bool acceptsMidi() const override;
-    bool producesMidi() const override;
-
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
 
     // The one host parameter: 0 "Hold" (0 Off, 0.5 Infinity, 1 On). Finite values are kept as the
     // host sends them; a value that is not finite is ignored. Any other index: "", 0, nothing.
@@ -62,12 +48,6 @@ public:
     float getParameter (int parameterIndex) override;
     const juce::String getParameterText (int parameterIndex) override;
     void setParameter (int parameterIndex, float newValue) override;
-
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& newName) override;
 
     // The parameter as one "VELDCORRAMsettings" element with "hold". A restored hold takes effect
     // as a host change would (mode, text and hold reset follow it).
