@@ -15,13 +15,11 @@ namespace veld::arlo
 juce::Image decodeArloArt (const char* resourceName)
 {
 #if VELD_HAS_ARLO_ART
-    int size = 0;
-    if (const char* data = VeldArloArt::getNamedResource (resourceName, size); data != nullptr && size > 0)
-        return juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size));
+    return kit::decodeNamedImage (&VeldArloArt::getNamedResource, resourceName);
 #else
     juce::ignoreUnused (resourceName);
-#endif
     return {};
+#endif
 }
 
 //==============================================================================
@@ -53,15 +51,9 @@ void ButtonLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
 
 //==============================================================================
 SliderMidAttenLook::SliderMidAttenLook() : SliderMidAttenLook (decodeArloArt ("mid_atten_selector_png")) {}
-SliderMidAttenLook::SliderMidAttenLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
-
-void SliderMidAttenLook::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
-                                           juce::Slider::SliderStyle, juce::Slider& slider)
+SliderMidAttenLook::SliderMidAttenLook (juce::Image spriteToUse)
+    : ThreePositionLook (std::move (spriteToUse), 70, 41)
 {
-    g.setOpacity (1.0f);
-    const double value = slider.getValue();
-    const int frameY = value == 0.0 ? 0 : (value == 2.0 ? 82 : 41);
-    kit::drawSpriteFrame (g, sprite, frameY, 70, 41, { 0, 0, 70, 41 });
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/SelectorLook.h"
 #include "kit/SpriteLooks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,15 +41,11 @@ public:
 
 // Mid-attenuation selector, 3 frames of 70 x 41 drawn at the selector's top left whatever slider
 // area is passed: value 0 frame 0, value 2 frame 2, anything else frame 1.
-class SliderMidAttenLook : public veld::kit::SpriteLook
+class SliderMidAttenLook : public veld::kit::ThreePositionLook
 {
 public:
     SliderMidAttenLook();
     explicit SliderMidAttenLook (juce::Image spriteToUse);
-
-    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
-                           float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
-                           juce::Slider&) override;
 };
 
 // Reference knob, 0..24: whole steps, quarter steps with four times the drag distance while

@@ -2,6 +2,7 @@
 
 #include "arlo/ArloLooks.h"
 #include "kit/FineStepSliders.h"
+#include "kit/SettingsFace.h"
 #include "kit/SpriteLooks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,9 +15,7 @@ namespace veld::arlo
 // labels and the version text. Like the meter face it only raises flags and sends change messages;
 // the three knobs whose values it shows as text also post a command naming their setting to the
 // parent (the editor).
-class BackPanel : public juce::Component,
-                  public juce::Slider::Listener,
-                  public juce::ChangeBroadcaster,
+class BackPanel : public veld::kit::SettingsFace,
                   public juce::Button::Listener
 {
 public:
@@ -30,21 +29,15 @@ public:
     BackPanel();
     ~BackPanel() override;
 
-    void mouseDown (const juce::MouseEvent& event) override;
-    void paint (juce::Graphics& g) override;
     void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
 
-    static constexpr const char* versionText = "v.2.0.2";
-
-    bool flipRequest = false;
     std::unique_ptr<juce::Slider> backlightKnob;         // 0..4
     std::unique_ptr<veld::kit::mySlider> integrationKnob; // 0..20
     std::unique_ptr<mySlider1> referenceKnob;             // 0..24
     std::unique_ptr<juce::ToggleButton> typeButton;       // on: type B
     std::unique_ptr<juce::Slider> overReferenceKnob;     // 0..3
     std::unique_ptr<juce::Slider> overCountKnob;         // 0..9
-    juce::Image background;
     Slider1Look slider1Look;
     ButtonLook buttonLook;
     SliderMidAttenLook midAttenLook;
@@ -60,8 +53,7 @@ public:
     veld::kit::SliderOverLedLook overLedLook;
 
 private:
-    void setUpSlider (juce::Slider& slider, juce::Slider::SliderStyle style, juce::Rectangle<int> bounds,
-                      double maximum, juce::LookAndFeel& look, double doubleClickValue);
+    void paintTexts (juce::Graphics& g) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackPanel)
 };

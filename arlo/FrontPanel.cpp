@@ -1,14 +1,11 @@
 #include "arlo/FrontPanel.h"
 
 #include "arlo/ArloLooks.h"
-#include "kit/ManualPath.h"
 
 namespace veld::arlo
 {
-FrontPanel::FrontPanel()
+FrontPanel::FrontPanel() : MeterFace (faceWidth, faceHeight, flipZone)
 {
-    setSize (faceWidth, faceHeight);
-
     backgroundLR = decodeArloArt ("face_lr_png");
     backgroundMS = decodeArloArt ("face_ms_png");
     background = backgroundLR;
@@ -24,32 +21,12 @@ FrontPanel::FrontPanel()
     addAndMakeVisible (*meterRight);
     meterRight->setBounds (277, 16, 250, 116);
 
-    lrmsButton = std::make_unique<juce::ToggleButton>();
-    lrmsButton->setClickingTogglesState (true);
-    lrmsButton->setBounds (8, 142, 87, 24);
-    lrmsButton->setLookAndFeel (&lrmsLook);
-    addAndMakeVisible (*lrmsButton);
-    lrmsButton->addListener (this);
+    lrmsButton = addSwitch ({ 8, 142, 87, 24 }, lrmsLook);
 
-    holdSelector = std::make_unique<juce::Slider>();
-    holdSelector->setSliderStyle (juce::Slider::LinearHorizontal);
-    holdSelector->setBounds (433, 142, 87, 24);
-    holdSelector->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    holdSelector->setRange (0.0, 2.0, 1.0);
-    holdSelector->setLookAndFeel (&holdLook);
-    addAndMakeVisible (*holdSelector);
-    holdSelector->addListener (this);
-    // Only a double-click resets; an Alt-click must not.
-    holdSelector->setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys());
+    addHoldSelector ({ 433, 142, 87, 24 }, false);
 
     // Reaches 4 px beyond the face's right edge; the 11 x 11 icon lies inside.
-    helpButton = std::make_unique<juce::ToggleButton>();
-    helpButton->setBounds (528, 0, 16, 14);
-    helpButton->addListener (this);
-    helpButton->setLookAndFeel (&helpLook);
-    addAndMakeVisible (*helpButton);
-
-    manualPath = std::make_unique<juce::String> (veld::kit::readManualPath());
+    addHelpButton ({ 528, 0, 16, 14 });
 }
 
 FrontPanel::~FrontPanel()
@@ -58,43 +35,5 @@ FrontPanel::~FrontPanel()
     meterLeft.reset();
     meterRight.reset();
     lrmsButton.reset();
-    holdSelector.reset();
-    helpButton.reset();
-    manualPath.reset();
-}
-
-bool FrontPanel::isInFlipZone (juce::Point<int> position)
-{
-    return position.y >= 142 && position.x >= 216 && position.x <= 329;
-}
-
-void FrontPanel::mouseDown (const juce::MouseEvent& event)
-{
-    if (! isInFlipZone (event.getPosition()))
-        return;
-
-    flipRequest = true;
-    sendChangeMessage();
-}
-
-void FrontPanel::paint (juce::Graphics& g)
-{
-    g.drawImage (background, 0, 0, getWidth(), getHeight(),
-                 0, 0, background.getWidth(), background.getHeight());
-}
-
-void FrontPanel::sliderValueChanged (juce::Slider*)
-{
-    changed = true;
-    sendChangeMessage();
-}
-
-void FrontPanel::buttonClicked (juce::Button* button)
-{
-    changed = true;
-    sendChangeMessage();
-
-    if (button == helpButton.get())
-        veld::kit::openManual (*manualPath);
 }
 } // namespace veld::arlo

@@ -4,88 +4,13 @@
 #include "arlo/VeldArloAudioProcessor.h"
 #include "kit/DisplayFraction.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace veld::arlo
 {
-namespace
-{
-// Settings are 0..1 by their load rule, but a damaged store may still hand us anything: a control
-// never gets a value that is not a number.
-template <typename T>
-T finiteOrZero (T value)
-{
-    return std::isfinite (value) ? value : T (0);
-}
-
-// trunc (scaled + 0.5), limited to 0..maximum (the position of a switch or selector).
-template <typename T>
-T position (T scaled, T maximum)
-{
-    if (! (scaled >= T (0)))
-        return T (0);
-    return std::min (std::trunc (scaled + T (0.5)), maximum);
-}
-
-// A fine-step knob whose setting text changed takes the stored value in quarter steps, then returns
-// to whole steps (the range change snaps the value silently). Returns whether the text changed.
-bool refreshFineStepKnob (juce::Slider& knob, double maximum, double value, const juce::String& text,
-                          juce::String& shownText)
-{
-    if (text == shownText)
-        return false;
-
-    const auto quiet = juce::dontSendNotification;
-    knob.setRange (0.0, maximum, 0.25);
-    knob.setValue (finiteOrZero (value), quiet);
-    knob.setRange (0.0, maximum, 1.0);
-    shownText = text;
-    return true;
-}
-
-bool takeOver (double& overCounter)
-{
-    if (overCounter >= MeterSettings::overCountSamples)
-    {
-        overCounter = 0;
-        return true;
-    }
-    return false;
-}
-
-// 1 over now, 0 latched, -1 off. The latch clears once the meter reports its LED off.
-float ledState (bool overNow, bool& latch, const COldVuMeter2& meter)
-{
-    if (overNow)
-    {
-        latch = true;
-        return 1.0f;
-    }
-    if (meter.overLedState == -1.0f)
-        latch = false;
-    return latch ? 0.0f : -1.0f;
-}
-} // namespace
-
 VeldArloAudioProcessorEditor::VeldArloAudioProcessorEditor (VeldArloAudioProcessor& owner)
-    : juce::AudioProcessorEditor (&owner), meterProcessor (owner)
+    : kit::FaceEditor<FrontPanel, BackPanel> (owner, 540, 167), meterProcessor (owner)
 {
-    setSize (540, 167);
-
-    backPanel = std::make_unique<BackPanel>();
-    addAndMakeVisible (*backPanel);
-    backPanel->setOpaque (true);
-    backPanel->setBounds (0, 0, backPanel->getWidth(), backPanel->getHeight());
-    backPanel->setVisible (false);
-    backPanel->addChangeListener (this);
-
-    frontPanel = std::make_unique<FrontPanel>();
-    addAndMakeVisible (*frontPanel);
-    frontPanel->setOpaque (true);
-    frontPanel->setBounds (0, 0, frontPanel->getWidth(), frontPanel->getHeight());
-    frontPanel->addChangeListener (this);
-
     frontPanel->meterLeft->setValues (0.0f, 0.0f, 0.0f, 0.0f);
     frontPanel->meterRight->setValues (0.0f, 0.0f, 0.0f, 0.0f);
 
@@ -95,7 +20,7 @@ VeldArloAudioProcessorEditor::VeldArloAudioProcessorEditor (VeldArloAudioProcess
     // The refresh moves the backlight knob with a notification (how a change made by another
     // instance reaches this face). Placed quietly first, it does not move on opening, so opening
     // the window pushes nothing to the settings or the host (and keeps an infinite hold).
-    backPanel->backlightKnob->setValue (position ((double) meterProcessor.getSetting (7) * 4.0, 4.0),
+    backPanel->backlightKnob->setValue (kit::switchPosition ((double) meterProcessor.getSetting (7) * 4.0, 4.0),
                                         juce::dontSendNotification);
 
     updateControls (true);
@@ -109,11 +34,6 @@ VeldArloAudioProcessorEditor::~VeldArloAudioProcessorEditor()
     stopTimer();
     frontPanel.reset();
     backPanel.reset();
-}
-
-void VeldArloAudioProcessorEditor::paint (juce::Graphics&)
-{
-    // The two opaque faces cover the whole editor.
 }
 
 void VeldArloAudioProcessorEditor::handleCommandMessage (int commandId)
@@ -156,31 +76,22 @@ void VeldArloAudioProcessorEditor::timerCallback()
 bool VeldArloAudioProcessorEditor::readMeters (MeterReading& reading)
 {
     auto& p = meterProcessor;
-    const juce::ScopedTryLock lock (p.getCallbackLock());
-    if (! lock.isLocked())
-        return false;
-
-    const double now = juce::Time::getMillisecondCounter() * 0.001;
-    const auto k = (float) interpolationFraction (now, p.blockTime, p.blockDuration);
-
-    auto& left = *frontPanel->meterLeft;
-    auto& right = *frontPanel->meterRight;
-
-    if (left.holdResetRequest || right.holdResetRequest)
+    return kit::readUnderTryLock (p, [&] (float k)
     {
-        left.holdResetRequest = false;
-        right.holdResetRequest = false;
-        p.resetHold (k);
-    }
+        auto& left = *frontPanel->meterLeft;
+        auto& right = *frontPanel->meterRight;
 
-    reading.needleLeft = p.needleDisplayLeft (k);
-    reading.needleRight = p.needleDisplayRight (k);
-    reading.holdLeft = p.holdDisplayLeft (k);
-    reading.holdRight = p.holdDisplayRight (k);
-    reading.holdFlag = std::trunc (p.getParameter (1) * 2.0f + 0.5f);
-    reading.overLeft = takeOver (p.overCounterLeft);
-    reading.overRight = takeOver (p.overCounterRight);
-    return true;
+        if (kit::takeRequests (left.holdResetRequest, right.holdResetRequest))
+            p.resetHold (k);
+
+        reading.needleLeft = p.needleDisplayLeft (k);
+        reading.needleRight = p.needleDisplayRight (k);
+        reading.holdLeft = p.holdDisplayLeft (k);
+        reading.holdRight = p.holdDisplayRight (k);
+        reading.holdFlag = std::trunc (p.getParameter (1) * 2.0f + 0.5f);
+        reading.overLeft = kit::takeOver (p.overCounterLeft, MeterSettings::overCountSamples);
+        reading.overRight = kit::takeOver (p.overCounterRight, MeterSettings::overCountSamples);
+    });
 }
 
 void VeldArloAudioProcessorEditor::showMeters (const MeterReading& reading)
@@ -188,18 +99,14 @@ void VeldArloAudioProcessorEditor::showMeters (const MeterReading& reading)
     auto& left = *frontPanel->meterLeft;
     auto& right = *frontPanel->meterRight;
 
-    float ledLeft = ledState (reading.overLeft, overLatchLeft, left);
-    float ledRight = ledState (reading.overRight, overLatchRight, right);
+    float ledLeft = kit::overLedState (reading.overLeft, overLatchLeft, left.overLedState);
+    float ledRight = kit::overLedState (reading.overRight, overLatchRight, right.overLedState);
 
     // A meter click turns a latched LED off; an over shown this tick stays lit.
-    if (left.overResetRequest || right.overResetRequest)
+    if (kit::takeRequests (left.overResetRequest, right.overResetRequest))
     {
-        left.overResetRequest = false;
-        right.overResetRequest = false;
-        if (ledLeft == 0.0f)
-            ledLeft = -1.0f;
-        if (ledRight == 0.0f)
-            ledRight = -1.0f;
+        kit::clearLatchedLed (ledLeft);
+        kit::clearLatchedLed (ledRight);
     }
 
     left.setValues (reading.needleLeft, reading.holdLeft, reading.holdFlag, ledLeft);
@@ -219,26 +126,26 @@ void VeldArloAudioProcessorEditor::updateControls (bool apply)
     auto& front = *frontPanel;
     const auto quiet = juce::dontSendNotification;
 
-    back.overReferenceKnob->setValue (finiteOrZero (p.getSetting (10) * 3.0f), quiet);
-    back.overCountKnob->setValue (finiteOrZero (p.getSetting (9) * 9.0f), quiet);
+    back.overReferenceKnob->setValue (kit::finiteOrZero (p.getSetting (10) * 3.0f), quiet);
+    back.overCountKnob->setValue (kit::finiteOrZero (p.getSetting (9) * 9.0f), quiet);
 
     // Set with a notification: when another instance changed the backlight, the face's change
     // message makes the change listener redraw the face.
-    back.backlightKnob->setValue (position ((double) p.getSetting (7) * 4.0, 4.0), juce::sendNotificationAsync);
+    back.backlightKnob->setValue (kit::switchPosition ((double) p.getSetting (7) * 4.0, 4.0), juce::sendNotificationAsync);
 
-    if (refreshFineStepKnob (*back.integrationKnob, 20.0, (double) p.getSetting (6) * 20.0,
-                             p.getSettingText (6), back.integrationText))
+    if (kit::refreshTextKnob (*back.integrationKnob, 20.0, 0.25, (double) p.getSetting (6) * 20.0,
+                              p.getSettingText (6), back.integrationText))
     {
         back.repaint (109, 67, 40, 20);
         p.updateBallistics();
     }
 
-    if (refreshFineStepKnob (*back.referenceKnob, 24.0, (double) p.getSetting (5) * 24.0,
-                             p.getSettingText (5), back.referenceText))
+    if (kit::refreshTextKnob (*back.referenceKnob, 24.0, 0.25, (double) p.getSetting (5) * 24.0,
+                              p.getSettingText (5), back.referenceText))
         back.repaint (21, 70, 50, 20);
 
-    if (refreshFineStepKnob (*back.holdTimeKnob, 20.0, p.getSetting (8) * 20.0f,
-                             p.getSettingText (8), back.holdTimeText))
+    if (kit::refreshTextKnob (*back.holdTimeKnob, 20.0, 0.25, p.getSetting (8) * 20.0f,
+                              p.getSettingText (8), back.holdTimeText))
         back.repaint (66, 146, 40, 20);
 
     // The switch shows what the needles do: the processor meters type B from 0.5 up (the value a
@@ -256,15 +163,15 @@ void VeldArloAudioProcessorEditor::updateControls (bool apply)
     }
     back.typeButton->setToggleState (typeB, quiet);
 
-    back.midAttenSelector->setValue (position (p.getSetting (4) * 2.0f, 2.0f), quiet);
-    front.holdSelector->setValue (position ((double) p.getParameter (1) * 2.0, 2.0), quiet);
+    back.midAttenSelector->setValue (kit::switchPosition (p.getSetting (4) * 2.0f, 2.0f), quiet);
+    front.holdSelector->setValue (kit::switchPosition ((double) p.getParameter (1) * 2.0, 2.0), quiet);
 
-    const bool ms = position (p.getParameter (0), 1.0f) != 0.0f;
+    const bool ms = kit::switchPosition (p.getParameter (0), 1.0f) != 0.0f;
     // At backlight face 0 the face is redrawn only when the LR/MS state changes.
     if (ms == front.lrmsButton->getToggleState() && front.backlightIndex == 0)
         return;
 
-    front.backlightIndex = (int) position ((double) p.getSetting (7) * 4.0, 4.0);
+    front.backlightIndex = (int) kit::switchPosition ((double) p.getSetting (7) * 4.0, 4.0);
     front.lrmsButton->setToggleState (ms, quiet);
     front.background = ms ? front.backgroundMS : front.backgroundLR;
     redrawFace();
@@ -275,18 +182,7 @@ void VeldArloAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcast
     if (! frontPanel->flipRequest && ! backPanel->flipRequest)
         pushControls();
 
-    if (frontPanel->flipRequest)
-    {
-        frontPanel->flipRequest = false;
-        showSettingsFace();
-    }
-
-    if (backPanel->flipRequest)
-    {
-        saveSettings();
-        backPanel->flipRequest = false;
-        showMeterFace();
-    }
+    flipFaces ([] { saveSettings(); });
 
     backPanel->changed = false;
     frontPanel->changed = false;
@@ -315,18 +211,9 @@ void VeldArloAudioProcessorEditor::pushControls()
     back.holdTimeText = p.getSettingText (8);
     back.repaint();
 
-    front.backlightIndex = (int) position ((double) p.getSetting (7) * 4.0, 4.0);
+    front.backlightIndex = (int) kit::switchPosition ((double) p.getSetting (7) * 4.0, 4.0);
     front.background = front.lrmsButton->getToggleState() ? front.backgroundMS : front.backgroundLR;
     redrawFace();
-}
-
-void VeldArloAudioProcessorEditor::setParameterForHost (int index, float value)
-{
-    // Sets the parameter and tells the host (its automation) about the change. The framework
-    // keeps the bare notification protected; this is its public form.
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    meterProcessor.setParameterNotifyingHost (index, value);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void VeldArloAudioProcessorEditor::redrawFace()
@@ -346,24 +233,5 @@ void VeldArloAudioProcessorEditor::redrawFace()
     }
 
     front.repaint();
-}
-
-void VeldArloAudioProcessorEditor::showSettingsFace()
-{
-    frontPanel->toBack();
-    backPanel->toFront (true);
-    frontPanel->setVisible (false);
-    backPanel->setVisible (true);
-    repaint();
-}
-
-void VeldArloAudioProcessorEditor::showMeterFace()
-{
-    frontPanel->setVisible (true);
-    frontPanel->repaint();
-    backPanel->setVisible (false);
-    frontPanel->toFront (true);
-    backPanel->toBack();
-    repaint();
 }
 } // namespace veld::arlo

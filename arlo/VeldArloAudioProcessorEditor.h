@@ -2,10 +2,9 @@
 
 #include "arlo/BackPanel.h"
 #include "arlo/FrontPanel.h"
+#include "kit/FaceEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <memory>
 
 namespace veld::arlo
 {
@@ -15,15 +14,12 @@ class VeldArloAudioProcessor;
 // animates the needles from the meter state the processor leaves after each block and keeps the
 // controls in step with the shared settings and the host parameters; change messages from the
 // faces push the controls back, command messages set the three settings shown as text.
-class VeldArloAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                     public juce::Timer,
-                                     public juce::ChangeListener
+class VeldArloAudioProcessorEditor : public kit::FaceEditor<FrontPanel, BackPanel>
 {
 public:
     explicit VeldArloAudioProcessorEditor (VeldArloAudioProcessor& owner);
     ~VeldArloAudioProcessorEditor() override;
 
-    void paint (juce::Graphics& g) override;
     void handleCommandMessage (int commandId) override;
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -39,8 +35,6 @@ public:
 
     static constexpr int tickMilliseconds = 20;
 
-    std::unique_ptr<FrontPanel> frontPanel;
-    std::unique_ptr<BackPanel> backPanel;
     bool overLatchLeft = false;
     bool overLatchRight = false;
 
@@ -57,10 +51,7 @@ private:
     bool readMeters (MeterReading& reading);
     void showMeters (const MeterReading& reading);
     void pushControls();
-    void setParameterForHost (int index, float value);
     void redrawFace();
-    void showSettingsFace();
-    void showMeterFace();
 
     VeldArloAudioProcessor& meterProcessor;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/SettingsFace.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace veld::arlom
@@ -8,26 +10,17 @@ namespace veld::arlom
 // Arlo's and are changed there; any click on this face asks the editor to return to the meter
 // face. It keeps the listener bases of the family's settings faces, with nothing to listen to.
 // Message thread only.
-class BackPanel : public juce::Component,
-                  public juce::Slider::Listener,
-                  public juce::ChangeBroadcaster,
+class BackPanel : public veld::kit::SettingsFace,
                   public juce::Button::Listener
 {
 public:
     BackPanel();
     ~BackPanel() override;
 
-    void mouseDown (const juce::MouseEvent& event) override;
-    void paint (juce::Graphics& g) override;
-    void sliderValueChanged (juce::Slider*) override {}
     void buttonClicked (juce::Button*) override {}
 
     static constexpr int faceWidth = 274, faceHeight = 167;
-    static constexpr const char* versionText = "v.2.0.2";
     static constexpr int versionX = 84, versionY = 84, versionWidth = 110, versionHeight = 14;
-
-    bool flipRequest = false;
-    juce::Image background;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackPanel)

@@ -2,11 +2,10 @@
 
 #include "arlom/BackPanel.h"
 #include "arlom/FrontPanel.h"
+#include "kit/FaceEditor.h"
 #include "kit/SettingsPoller.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <memory>
 
 namespace veld::arlom
 {
@@ -18,16 +17,13 @@ class VeldArloMAudioProcessor;
 // in one editor per plug-in file and process (the poller), reads Veld Arlo's saved settings again
 // every 1501 ticks. The settings are also read when the window opens and when the user leaves the
 // settings face; this editor never writes them. Message thread only.
-class VeldArloMAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                      public juce::Timer,
-                                      public juce::ChangeListener,
+class VeldArloMAudioProcessorEditor : public kit::FaceEditor<FrontPanel, BackPanel>,
                                       public kit::SettingsPoller
 {
 public:
     explicit VeldArloMAudioProcessorEditor (VeldArloMAudioProcessor& owner);
     ~VeldArloMAudioProcessorEditor() override;
 
-    void paint (juce::Graphics& g) override;
     void handleCommandMessage (int commandId) override;
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -44,8 +40,6 @@ public:
 
     static constexpr int tickMilliseconds = 20;
 
-    std::unique_ptr<FrontPanel> frontPanel;
-    std::unique_ptr<BackPanel> backPanel;
     bool overLatch = false;
 
     // Some editor of this plug-in file in this process holds the poller role.
@@ -62,8 +56,6 @@ private:
     bool readMeter (MeterReading& reading);
     void showMeter (const MeterReading& reading);
     void redrawBacklight();
-    void showSettingsFace();
-    void showMeterFace();
 
     VeldArloMAudioProcessor& meterProcessor;
 

@@ -2,34 +2,33 @@
 
 namespace veld::corra
 {
-BackPanel::BackPanel()
+BackPanel::BackPanel() : SettingsFace (540, 167, versionBox)
 {
-    setSize (540, 167);
     background = decodeCorraArt ("settings_face_png");
     setWantsKeyboardFocus (true);
 
     constexpr auto rotary = juce::Slider::RotaryVerticalDrag;
 
     referenceKnob = std::make_unique<mySlider1>();
-    setUpSlider (*referenceKnob, rotary, { 24, 34, 43, 41 }, 24.0, refLook, 12.0);
+    setUpSlider (*referenceKnob, rotary, { 24, 34, 43, 41 }, 24.0, refLook, 12.0, true);
 
     integrationKnob = std::make_unique<veld::kit::mySlider>();
-    setUpSlider (*integrationKnob, rotary, { 136, 33, 43, 41 }, 20.0, uniLook, 10.0);
+    setUpSlider (*integrationKnob, rotary, { 136, 33, 43, 41 }, 20.0, uniLook, 10.0, true);
 
     holdTimeKnob = std::make_unique<veld::kit::mySlider>();
-    setUpSlider (*holdTimeKnob, rotary, { 80, 109, 43, 41 }, 20.0, uniLook, 10.0);
+    setUpSlider (*holdTimeKnob, rotary, { 80, 109, 43, 41 }, 20.0, uniLook, 10.0, true);
 
     returnKnob = std::make_unique<veld::kit::mySlider>();
-    setUpSlider (*returnKnob, rotary, { 192, 109, 43, 41 }, 20.0, uniLook, 10.0);
+    setUpSlider (*returnKnob, rotary, { 192, 109, 43, 41 }, 20.0, uniLook, 10.0, true);
 
     overReferenceKnob = std::make_unique<juce::Slider>();
-    setUpSlider (*overReferenceKnob, rotary, { 418, 33, 43, 41 }, 3.0, refLedLook, 3.0);
+    setUpSlider (*overReferenceKnob, rotary, { 418, 33, 43, 41 }, 3.0, refLedLook, 3.0, true);
 
     overCountKnob = std::make_unique<juce::Slider>();
-    setUpSlider (*overCountKnob, rotary, { 475, 109, 43, 41 }, 9.0, overLedLook, 2.0);
+    setUpSlider (*overCountKnob, rotary, { 475, 109, 43, 41 }, 9.0, overLedLook, 2.0, true);
 
     midAttenSelector = std::make_unique<juce::Slider>();
-    setUpSlider (*midAttenSelector, juce::Slider::LinearHorizontal, { 200, 34, 70, 67 }, 2.0, midAttenLook, 0.0);
+    setUpSlider (*midAttenSelector, juce::Slider::LinearHorizontal, { 200, 34, 70, 67 }, 2.0, midAttenLook, 0.0, true);
 
     referenceKnob->normalDragExtent = (float) referenceKnob->getMouseDragSensitivity();
     integrationKnob->normalDragExtent = integrationKnob->getMouseDragSensitivity();
@@ -61,61 +60,24 @@ double BackPanel::midAttenPosition (double midAttenuation)
     return 0.0;
 }
 
-void BackPanel::setUpSlider (juce::Slider& slider, juce::Slider::SliderStyle style, juce::Rectangle<int> bounds,
-                             double maximum, juce::LookAndFeel& look, double doubleClickValue)
+void BackPanel::paintTexts (juce::Graphics& g)
 {
-    slider.setSliderStyle (style);
-    slider.setBounds (bounds);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    slider.setRange (0.0, maximum, 1.0);
-    slider.setLookAndFeel (&look);
-    // Only a double-click resets; an Alt-click must not.
-    slider.setDoubleClickReturnValue (true, doubleClickValue, juce::ModifierKeys());
-    addAndMakeVisible (slider);
-    slider.addListener (this);
-}
-
-void BackPanel::mouseDown (const juce::MouseEvent&)
-{
-    flipRequest = true;
-    sendChangeMessage();
-}
-
-void BackPanel::paint (juce::Graphics& g)
-{
-    g.drawImage (background, 0, 0, getWidth(), getHeight(),
-                 0, 0, background.getWidth(), background.getHeight());
-
-    g.setColour (juce::Colour ((juce::uint8) 178, (juce::uint8) 177, (juce::uint8) 177).withAlpha (0.8f));
-    g.setFont (10.0f);
-
-    const auto fitted = [&g] (const juce::String& text, juce::Rectangle<int> box)
-    {
-        g.drawFittedText (text, box, juce::Justification::centredBottom, 1, 0.7f);
-    };
-    fitted (versionText, versionBox);
-    fitted (referenceText, referenceBox);
-    fitted (integrationText, integrationBox);
-    fitted (returnText, returnBox);
-    fitted (holdTimeText, holdTimeBox);
+    drawText (g, referenceText, referenceBox);
+    drawText (g, integrationText, integrationBox);
+    drawText (g, returnText, returnBox);
+    drawText (g, holdTimeText, holdTimeBox);
 }
 
 void BackPanel::sliderValueChanged (juce::Slider* slider)
 {
-    auto post = [this] (int command)
-    {
-        if (auto* parent = getParentComponent())
-            parent->postCommandMessage (command);
-    };
-
     if (slider == referenceKnob.get())
-        post (referenceKnobCommand);
+        postCommand (referenceKnobCommand);
     else if (slider == returnKnob.get())
-        post (returnKnobCommand);
+        postCommand (returnKnobCommand);
     else if (slider == holdTimeKnob.get())
-        post (holdTimeKnobCommand);
+        postCommand (holdTimeKnobCommand);
     else if (slider == integrationKnob.get())
-        post (integrationKnobCommand);
+        postCommand (integrationKnobCommand);
 
     changed = true;
     sendChangeMessage();

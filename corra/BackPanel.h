@@ -2,6 +2,7 @@
 
 #include "corra/CorraLooks.h"
 #include "kit/FineStepSliders.h"
+#include "kit/SettingsFace.h"
 #include "kit/SpriteLooks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,9 +16,7 @@ namespace veld::corra
 // text. Like the meter face it only raises flags and sends change messages; the four knobs whose
 // values it shows as text also post a command naming their setting to the parent (the editor),
 // before the change message. Message thread only.
-class BackPanel : public juce::Component,
-                  public juce::Slider::Listener,
-                  public juce::ChangeBroadcaster
+class BackPanel : public veld::kit::SettingsFace
 {
 public:
     enum Command
@@ -31,16 +30,12 @@ public:
     BackPanel();
     ~BackPanel() override;
 
-    void mouseDown (const juce::MouseEvent& event) override;
-    void paint (juce::Graphics& g) override;
     void sliderValueChanged (juce::Slider* slider) override;
 
     // The mid-attenuation switch position that shows the factor the processor meters with:
     // 2 (-6 dB, factor 0.5) from 0.6 up, 1 (-3 dB, factor 0.708) from 0.3 up, otherwise 0 (factor
     // 1); not a number gives 0.
     static double midAttenPosition (double midAttenuation);
-
-    static constexpr const char* versionText = "v.2.0.2";
 
     // Where the texts are painted (fitted, centred at the bottom, one line).
     static inline const juce::Rectangle<int> versionBox { 280, 84, 110, 14 };
@@ -49,7 +44,6 @@ public:
     static inline const juce::Rectangle<int> returnBox { 187, 147, 52, 14 };
     static inline const juce::Rectangle<int> holdTimeBox { 75, 147, 52, 14 };
 
-    bool flipRequest = false;
     std::unique_ptr<mySlider1> referenceKnob;                // 0..24
     std::unique_ptr<veld::kit::mySlider> returnKnob;        // 0..20
     std::unique_ptr<veld::kit::mySlider> integrationKnob;   // 0..20
@@ -57,7 +51,6 @@ public:
     std::unique_ptr<juce::Slider> overReferenceKnob;        // 0..3
     std::unique_ptr<juce::Slider> overCountKnob;            // 0..9
     std::unique_ptr<juce::Slider> midAttenSelector;         // 0..2
-    juce::Image background;
     veld::kit::SliderUniLook uniLook;                       // integration, hold-time and return knobs
     veld::kit::SliderRefLedLook refLedLook;
     veld::kit::SliderOverLedLook overLedLook;
@@ -70,8 +63,7 @@ public:
     bool changed = false;
 
 private:
-    void setUpSlider (juce::Slider& slider, juce::Slider::SliderStyle style, juce::Rectangle<int> bounds,
-                      double maximum, juce::LookAndFeel& look, double doubleClickValue);
+    void paintTexts (juce::Graphics& g) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackPanel)
 };

@@ -14,26 +14,18 @@ namespace veld::corra
 juce::Image decodeCorraArt (const char* resourceName)
 {
 #if VELD_HAS_CORRA_ART
-    int size = 0;
-    if (const char* data = VeldCorraArt::getNamedResource (resourceName, size); data != nullptr && size > 0)
-        return juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size));
+    return kit::decodeNamedImage (&VeldCorraArt::getNamedResource, resourceName);
 #else
     juce::ignoreUnused (resourceName);
-#endif
     return {};
+#endif
 }
 
 //==============================================================================
 SliderMidAttenLook::SliderMidAttenLook() : SliderMidAttenLook (decodeCorraArt ("mid_atten_switch_png")) {}
-SliderMidAttenLook::SliderMidAttenLook (juce::Image spriteToUse) : SpriteLook (std::move (spriteToUse)) {}
-
-void SliderMidAttenLook::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
-                                           juce::Slider::SliderStyle, juce::Slider& slider)
+SliderMidAttenLook::SliderMidAttenLook (juce::Image spriteToUse)
+    : ThreePositionLook (std::move (spriteToUse), frameWidth, frameHeight)
 {
-    g.setOpacity (1.0f);
-    const double value = slider.getValue();
-    const int frameY = value == 0.0 ? 0 : (value == 2.0 ? 2 * frameHeight : frameHeight);
-    kit::drawSpriteFrame (g, sprite, frameY, frameWidth, frameHeight, { 0, 0, frameWidth, frameHeight });
 }
 
 //==============================================================================

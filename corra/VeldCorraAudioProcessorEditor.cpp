@@ -21,66 +21,11 @@ float scaled (double knobValue, float factor)
 {
     return (float) (knobValue * (double) factor);
 }
-
-// A text-valued knob whose setting text changed: placed at the fine step nearest to setting x N,
-// then back to whole steps (the range change snaps it silently to the nearest whole step), its
-// label set to the setting's exact text. Returns whether the text changed.
-bool refreshTextKnob (juce::Slider& knob, double maximum, double fineStep, float position, const juce::String& text,
-                      juce::String& shownText)
-{
-    if (text == shownText)
-        return false;
-
-    const auto quiet = juce::dontSendNotification;
-    knob.setRange (0.0, maximum, fineStep);
-    knob.setValue (std::isfinite (position) ? (double) position : 0.0, quiet);
-    knob.setRange (0.0, maximum, 1.0);
-    shownText = text;
-    return true;
-}
-
-bool takeOver (double& overCounter)
-{
-    if (overCounter >= MeterSettings::overCountSamples)
-    {
-        overCounter = 0.0;
-        return true;
-    }
-    return false;
-}
-
-// 1 over now, 0 latched, -1 off. The latch clears once the meter was last given its LED off.
-float ledState (bool overNow, bool& latch, const COldVuMeter2& meter)
-{
-    if (overNow)
-    {
-        latch = true;
-        return 1.0f;
-    }
-    if (meter.overLedState == -1.0f)
-        latch = false;
-    return latch ? 0.0f : -1.0f;
-}
 } // namespace
 
 VeldCorraAudioProcessorEditor::VeldCorraAudioProcessorEditor (VeldCorraAudioProcessor& owner)
-    : juce::AudioProcessorEditor (&owner), meterProcessor (owner)
+    : kit::FaceEditor<FrontPanel, BackPanel> (owner, 540, 167), meterProcessor (owner)
 {
-    setSize (540, 167);
-
-    backPanel = std::make_unique<BackPanel>();
-    addAndMakeVisible (*backPanel);
-    backPanel->setOpaque (true);
-    backPanel->setBounds (0, 0, backPanel->getWidth(), backPanel->getHeight());
-    backPanel->setVisible (false);
-    backPanel->addChangeListener (this);
-
-    frontPanel = std::make_unique<FrontPanel>();
-    frontPanel->setOpaque (true);
-    frontPanel->setBounds (0, 0, frontPanel->getWidth(), frontPanel->getHeight());
-    frontPanel->addChangeListener (this);
-    addAndMakeVisible (*frontPanel);
-
     frontPanel->meterLeft->overResetRequest = false;
     frontPanel->meterRight->overResetRequest = false;
     overLatchLeft = false;
@@ -101,11 +46,6 @@ VeldCorraAudioProcessorEditor::~VeldCorraAudioProcessorEditor()
     stopTimer();
     backPanel.reset();
     frontPanel.reset();
-}
-
-void VeldCorraAudioProcessorEditor::paint (juce::Graphics&)
-{
-    // The two opaque faces cover the whole editor.
 }
 
 void VeldCorraAudioProcessorEditor::handleCommandMessage (int commandId)
@@ -156,34 +96,25 @@ void VeldCorraAudioProcessorEditor::timerCallback()
 bool VeldCorraAudioProcessorEditor::readMeters (MeterReading& reading)
 {
     auto& p = meterProcessor;
-    const juce::ScopedTryLock lock (p.getCallbackLock());
-    if (! lock.isLocked())
-        return false;
-
-    const double now = juce::Time::getMillisecondCounter() * 0.001;
-    const auto r = (float) interpolationFraction (now, p.blockTime, p.blockDuration);
-
-    auto& left = *frontPanel->meterLeft;
-    auto& right = *frontPanel->meterRight;
-
-    // A reset the host asked for lands here too when no audio runs.
-    p.applyRequestedHoldReset();
-
-    if (left.holdResetRequest || right.holdResetRequest)
+    return kit::readUnderTryLock (p, [&] (float r)
     {
-        left.holdResetRequest = false;
-        right.holdResetRequest = false;
-        p.resetHold();
-    }
+        auto& left = *frontPanel->meterLeft;
+        auto& right = *frontPanel->meterRight;
 
-    reading.needleLeft = p.needleDisplayLeft (r);
-    reading.needleRight = p.needleDisplayRight (r);
-    reading.holdLeft = p.holdDisplayLeft (r);
-    reading.holdRight = p.holdDisplayRight (r);
-    reading.overLeft = takeOver (p.overCounterLeft);
-    reading.overRight = takeOver (p.overCounterRight);
-    reading.holdVisible = p.holdMode != 0.0f;
-    return true;
+        // A reset the host asked for lands here too when no audio runs.
+        p.applyRequestedHoldReset();
+
+        if (kit::takeRequests (left.holdResetRequest, right.holdResetRequest))
+            p.resetHold();
+
+        reading.needleLeft = p.needleDisplayLeft (r);
+        reading.needleRight = p.needleDisplayRight (r);
+        reading.holdLeft = p.holdDisplayLeft (r);
+        reading.holdRight = p.holdDisplayRight (r);
+        reading.overLeft = kit::takeOver (p.overCounterLeft, MeterSettings::overCountSamples);
+        reading.overRight = kit::takeOver (p.overCounterRight, MeterSettings::overCountSamples);
+        reading.holdVisible = p.holdMode != 0.0f;
+    });
 }
 
 void VeldCorraAudioProcessorEditor::showMeters (const MeterReading& reading)
@@ -191,19 +122,15 @@ void VeldCorraAudioProcessorEditor::showMeters (const MeterReading& reading)
     auto& left = *frontPanel->meterLeft;
     auto& right = *frontPanel->meterRight;
 
-    float ledLeft = ledState (reading.overLeft, overLatchLeft, left);
-    float ledRight = ledState (reading.overRight, overLatchRight, right);
+    float ledLeft = kit::overLedState (reading.overLeft, overLatchLeft, left.overLedState);
+    float ledRight = kit::overLedState (reading.overRight, overLatchRight, right.overLedState);
 
     // A meter click turns latched LEDs off for this tick; an over shown this tick stays lit. The
     // latch itself clears on the next tick, as the meter then shows off.
-    if (left.overResetRequest || right.overResetRequest)
+    if (kit::takeRequests (left.overResetRequest, right.overResetRequest))
     {
-        left.overResetRequest = false;
-        right.overResetRequest = false;
-        if (ledLeft == 0.0f)
-            ledLeft = -1.0f;
-        if (ledRight == 0.0f)
-            ledRight = -1.0f;
+        kit::clearLatchedLed (ledLeft);
+        kit::clearLatchedLed (ledRight);
     }
 
     left.holdVisible = reading.holdVisible;
@@ -247,7 +174,7 @@ void VeldCorraAudioProcessorEditor::updateControls (bool force)
     };
 
     for (const auto& k : knobs)
-        if (refreshTextKnob (k.knob, k.maximum, k.fineStep, k.setting * (float) k.maximum, p.getSettingText (k.textIndex), k.shown))
+        if (kit::refreshTextKnob (k.knob, k.maximum, k.fineStep, k.setting * (float) k.maximum, p.getSettingText (k.textIndex), k.shown))
             back.repaint (k.label);
 
     front.holdSelector->setValue ((double) p.getParameter (parameter::hold) * 2.0, quiet);
@@ -265,19 +192,8 @@ void VeldCorraAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
     if (! frontPanel->flipRequest && ! backPanel->flipRequest)
         pushControls();
 
-    if (frontPanel->flipRequest)
-    {
-        frontPanel->flipRequest = false;
-        showSettingsFace();
-    }
-
-    if (backPanel->flipRequest)
-    {
-        // Saved before the meter face shows.
-        saveSettings();
-        backPanel->flipRequest = false;
-        showMeterFace();
-    }
+    // Saved before the meter face shows.
+    flipFaces ([] { saveSettings(); });
 
     backPanel->changed = false;
     frontPanel->changed = false;
@@ -306,38 +222,10 @@ void VeldCorraAudioProcessorEditor::pushControls()
     back.repaint();
 }
 
-void VeldCorraAudioProcessorEditor::setParameterForHost (int index, float value)
-{
-    // Sets the parameter and tells the host (its automation) about the change. The framework
-    // keeps the bare notification protected; this is its public form.
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    meterProcessor.setParameterNotifyingHost (index, value);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-}
-
 void VeldCorraAudioProcessorEditor::showFace (bool ms)
 {
     auto& front = *frontPanel;
     front.background = ms ? front.backgroundMS : front.backgroundLR;
     front.repaint();
-}
-
-void VeldCorraAudioProcessorEditor::showSettingsFace()
-{
-    frontPanel->toBack();
-    backPanel->toFront (true);
-    frontPanel->setVisible (false);
-    backPanel->setVisible (true);
-    repaint();
-}
-
-void VeldCorraAudioProcessorEditor::showMeterFace()
-{
-    frontPanel->setVisible (true);
-    frontPanel->repaint();
-    backPanel->setVisible (false);
-    frontPanel->toFront (true);
-    backPanel->toBack();
-    repaint();
 }
 } // namespace veld::corra

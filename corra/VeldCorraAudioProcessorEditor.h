@@ -2,10 +2,9 @@
 
 #include "corra/BackPanel.h"
 #include "corra/FrontPanel.h"
+#include "kit/FaceEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <memory>
 
 namespace veld::corra
 {
@@ -16,15 +15,12 @@ class VeldCorraAudioProcessor;
 // controls in step with the shared settings and the host parameters; change messages from the
 // faces push the controls back and swap the faces, command messages set the four settings shown
 // as text. Message thread only.
-class VeldCorraAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                      public juce::Timer,
-                                      public juce::ChangeListener
+class VeldCorraAudioProcessorEditor : public kit::FaceEditor<FrontPanel, BackPanel>
 {
 public:
     explicit VeldCorraAudioProcessorEditor (VeldCorraAudioProcessor& owner);
     ~VeldCorraAudioProcessorEditor() override;
 
-    void paint (juce::Graphics& g) override;
     void handleCommandMessage (int commandId) override;
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -40,8 +36,6 @@ public:
 
     static constexpr int tickMilliseconds = 30;
 
-    std::unique_ptr<FrontPanel> frontPanel;
-    std::unique_ptr<BackPanel> backPanel;
     bool overLatchRight = false;
     bool overLatchLeft = false;
 
@@ -58,10 +52,7 @@ private:
     bool readMeters (MeterReading& reading);
     void showMeters (const MeterReading& reading);
     void pushControls();
-    void setParameterForHost (int index, float value);
     void showFace (bool ms);
-    void showSettingsFace();
-    void showMeterFace();
 
     VeldCorraAudioProcessor& meterProcessor;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/SettingsFace.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace veld::corram
@@ -8,25 +10,15 @@ namespace veld::corram
 // Corra's and are changed there; any click on this face asks the editor to return to the meter
 // face. It keeps the slider listener base of the family's settings faces, with nothing to listen
 // to. Message thread only.
-class BackPanel : public juce::Component,
-                  public juce::Slider::Listener,
-                  public juce::ChangeBroadcaster
+class BackPanel : public veld::kit::SettingsFace
 {
 public:
     BackPanel();
     ~BackPanel() override;
 
-    void mouseDown (const juce::MouseEvent& event) override;
-    void paint (juce::Graphics& g) override;
-    void sliderValueChanged (juce::Slider*) override {}
-
     static constexpr int faceWidth = 274, faceHeight = 167;
-    static constexpr const char* versionText = "v.2.0.2";
     // Where the version text is painted (fitted, centred at the bottom, one line).
     static inline const juce::Rectangle<int> versionBox { 82, 84, 110, 14 };
-
-    juce::Image background;
-    bool flipRequest = false;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackPanel)

@@ -2,11 +2,10 @@
 
 #include "corram/BackPanel.h"
 #include "corram/FrontPanel.h"
+#include "kit/FaceEditor.h"
 #include "kit/SettingsPoller.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <memory>
 
 namespace veld::corram
 {
@@ -18,16 +17,13 @@ class VeldCorraMAudioProcessor;
 // file and process (the poller), reads Veld Corra's saved settings again every 1501 ticks
 // (45.03 s). The settings are also read when the window opens and when the user leaves the
 // settings face; this editor never writes them. Message thread only.
-class VeldCorraMAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                       public juce::Timer,
-                                       public juce::ChangeListener,
+class VeldCorraMAudioProcessorEditor : public kit::FaceEditor<FrontPanel, BackPanel>,
                                        public kit::SettingsPoller
 {
 public:
     explicit VeldCorraMAudioProcessorEditor (VeldCorraMAudioProcessor& owner);
     ~VeldCorraMAudioProcessorEditor() override;
 
-    void paint (juce::Graphics& g) override;
     void handleCommandMessage (int commandId) override;
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -42,8 +38,6 @@ public:
 
     static constexpr int tickMilliseconds = 30;
 
-    std::unique_ptr<FrontPanel> frontPanel;
-    std::unique_ptr<BackPanel> backPanel;
     bool overLatch = false;
 
     // Some editor of this plug-in file in this process holds the poller role.
@@ -60,8 +54,6 @@ private:
 
     bool readMeter (MeterReading& reading);
     void showMeter (const MeterReading& reading);
-    void showSettingsFace();
-    void showMeterFace();
 
     VeldCorraMAudioProcessor& meterProcessor;
 
