@@ -1,9 +1,9 @@
 // The stereo VU editor driven as the host and the user would drive it, without a display: the
 // tick is called directly, clicks are synthetic, posted messages are delivered by hand.
 #include "arlo/ArloHarness.h"
-#include "arlo/UiTestSupport.h"
 #include "arlo/VeldArloAudioProcessorEditor.h"
 #include "platform/WindowsRegistry.h"
+#include "support/EditorInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -22,43 +22,10 @@ namespace
 {
 using Editor = VeldArloAudioProcessorEditor;
 
-// What the host sees of parameter changes.
-struct HostLog : juce::AudioProcessorListener
-{
-    std::vector<std::pair<int, float>> changes;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        changes.emplace_back (index, value);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-};
-
 // One processor with its editor open. The editor's own timer is stopped: the tests tick it.
-struct Instance
+struct Instance : veld::test::EditorInstance<VeldArloAudioProcessor, Editor>
 {
-    std::unique_ptr<VeldArloAudioProcessor> processor = test::preparedProcessor();
-    HostLog host;
-    std::unique_ptr<Editor> editor;
-
-    Instance()
-    {
-        processor->addListener (&host);
-        editor = std::make_unique<Editor> (*processor);
-        editor->stopTimer();
-    }
-
-    ~Instance()
-    {
-        editor.reset();
-        deliverMessages();
-        processor->removeListener (&host);
-    }
-
-    FrontPanel& front() { return *editor->frontPanel; }
-    BackPanel& back() { return *editor->backPanel; }
-    VeldArloAudioProcessor& p() { return *processor; }
-    void tick() { editor->timerCallback(); }
+    Instance() : EditorInstance (test::preparedProcessor()) { open(); }
 };
 
 // A fresh process's settings on an empty store, before any processor exists.

@@ -1,9 +1,9 @@
 // The stereo PPM editor driven as the host and the user would drive it, without a display: the
 // tick is called directly, clicks are synthetic, posted messages are delivered by hand.
 #include "CorraHarness.h"
-#include "arlo/UiTestSupport.h"
 #include "corra/VeldCorraAudioProcessorEditor.h"
 #include "platform/WindowsRegistry.h"
+#include "support/EditorInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -18,53 +18,19 @@ using veld::test::mouseEvent;
 namespace
 {
 using Editor = VeldCorraAudioProcessorEditor;
-using Changes = std::vector<std::pair<int, float>>;
-
-// What the host sees of parameter changes.
-struct HostLog : juce::AudioProcessorListener
-{
-    Changes changes;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        changes.emplace_back (index, value);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-};
+using Changes = veld::test::HostLog::Changes;
 
 // One processor with its editor open and its opening push delivered. The editor's own timer is
 // stopped: the tests tick it.
-struct Instance
+struct Instance : veld::test::EditorInstance<VeldCorraAudioProcessor, Editor>
 {
-    std::unique_ptr<VeldCorraAudioProcessor> processor;
-    HostLog host;
-    std::unique_ptr<Editor> editor;
-
-    explicit Instance (double rate = 44100.0) : processor (test::preparedProcessor (rate))
-    {
-        processor->addListener (&host);
-        open();
-    }
-
-    ~Instance()
-    {
-        editor.reset();
-        deliverMessages();
-        if (processor != nullptr)
-            processor->removeListener (&host);
-    }
+    explicit Instance (double rate = 44100.0) : EditorInstance (test::preparedProcessor (rate)) { open(); }
 
     void open()
     {
-        editor = std::make_unique<Editor> (*processor);
-        editor->stopTimer();
+        EditorInstance::open();
         deliverMessages();
     }
-
-    FrontPanel& front() { return *editor->frontPanel; }
-    BackPanel& back() { return *editor->backPanel; }
-    VeldCorraAudioProcessor& p() { return *processor; }
-    void tick() { editor->timerCallback(); }
 };
 
 struct FreshProcess

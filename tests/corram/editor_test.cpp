@@ -2,9 +2,9 @@
 // tick is called directly (so the poller's 1501 ticks take no 45 s), clicks are synthetic, posted
 // messages are delivered by hand.
 #include "CorraMHarness.h"
-#include "arlo/UiTestSupport.h"
 #include "corra/VeldCorraAudioProcessorEditor.h"
 #include "corram/VeldCorraMAudioProcessorEditor.h"
+#include "support/EditorInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -22,60 +22,19 @@ using veld::test::mouseEvent;
 namespace
 {
 using Editor = VeldCorraMAudioProcessorEditor;
-using Changes = std::vector<std::pair<int, float>>;
-
-// What the host sees of parameter changes.
-struct HostLog : juce::AudioProcessorListener
-{
-    Changes changes;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        changes.emplace_back (index, value);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-};
+using Changes = veld::test::HostLog::Changes;
 
 // One processor with its editor open. The editor's own timer is stopped: the tests tick it.
-struct Instance
+struct Instance : veld::test::EditorInstance<VeldCorraMAudioProcessor, Editor>
 {
-    std::unique_ptr<VeldCorraMAudioProcessor> processor = test::preparedProcessor();
-    HostLog host;
-    std::unique_ptr<Editor> editor;
+    explicit Instance (float holdParameter = 0.0f) : EditorInstance (heldAt (holdParameter)) { open(); }
 
-    explicit Instance (float holdParameter = 0.0f)
+    // A processor whose hold parameter is set before the host listens.
+    static std::unique_ptr<VeldCorraMAudioProcessor> heldAt (float holdParameter)
     {
-        processor->setParameter (0, holdParameter);
-        processor->addListener (&host);
-        open();
-    }
-
-    ~Instance()
-    {
-        close();
-        processor->removeListener (&host);
-    }
-
-    void open()
-    {
-        editor = std::make_unique<Editor> (*processor);
-        editor->stopTimer();
-    }
-
-    void close()
-    {
-        editor.reset();
-        deliverMessages();
-    }
-
-    FrontPanel& front() { return *editor->frontPanel; }
-    BackPanel& back() { return *editor->backPanel; }
-    veld::corra::COldVuMeter2& meter() { return *editor->frontPanel->meter; }
-    VeldCorraMAudioProcessor& p() { return *processor; }
-    void tick (int ticks = 1)
-    {
-        for (int i = 0; i < ticks; ++i)
-            editor->timerCallback();
+        auto p = test::preparedProcessor();
+        p->setParameter (0, holdParameter);
+        return p;
     }
 };
 
