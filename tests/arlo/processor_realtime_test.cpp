@@ -7,23 +7,13 @@
 
 namespace
 {
-using namespace veld::arlo;
 using namespace veld::arlo::test;
 
 TEST (RealtimeTest, ProcessBlockAllocatesNothing)
 {
     freshProcess();
     ASSERT_NO_FATAL_FAILURE (veld::test::assertAllocationCounterInUse());
-    const struct { int ins, outs; bool midSide; } cases[] {
-        { 2, 2, false }, { 2, 2, true }, { 1, 2, false }, { 1, 1, true }, { 2, 4, false }, { 0, 2, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.ins << " in, " << c.outs << " out");
-        auto p = preparedProcessor<AnyLayoutProcessor> (48000.0, c.ins, c.outs, 512);
-        p->setParameter (0, c.midSide ? 1.0f : 0.0f);
-        veld::test::expectBlocksAllocateNothing (*p, juce::jmax (c.ins, c.outs));
-    }
+    veld::test::expectStereoCasesAllocateNothing<AnyLayoutProcessor> (
+        [] (AnyLayoutProcessor& p, bool midSide) { p.setParameter (0, midSide ? 1.0f : 0.0f); });
 }
 } // namespace

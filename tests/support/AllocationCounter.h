@@ -3,6 +3,8 @@
 // replaces the program's global operator new and delete.
 #pragma once
 
+#include "support/ProductHarness.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -73,5 +75,25 @@ inline void expectBlocksAllocateNothing (juce::AudioProcessor& p, int numChannel
 
     juce::AudioBuffer<float> empty (2, 0);
     EXPECT_EQ (allocationsIn (p, empty), 0);
+}
+
+// A stereo product's processor (one that takes any channel counts) in every channel case a host
+// may give it, in both channel modes: `setUp (processor, midSide)` sets its parameters, then
+// expectBlocksAllocateNothing runs with `beforeBlock`.
+template <typename Processor>
+void expectStereoCasesAllocateNothing (const std::function<void (Processor&, bool midSide)>& setUp,
+                                       const std::function<void (int)>& beforeBlock = {})
+{
+    const struct { int ins, outs; bool midSide; } cases[] {
+        { 2, 2, false }, { 2, 2, true }, { 1, 2, false }, { 1, 1, true }, { 2, 4, false }, { 0, 2, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.ins << " in, " << c.outs << " out");
+        auto p = prepared<Processor> (48000.0, c.ins, c.outs, 512);
+        setUp (*p, c.midSide);
+        expectBlocksAllocateNothing (*p, juce::jmax (c.ins, c.outs), beforeBlock);
+    }
 }
 } // namespace veld::test
