@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <future>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -408,32 +406,7 @@ TEST_F (EditorTest, AnEmptyBlockLeavesTheMeterStateFiniteAndTheNeedlesWhereTheyW
     EXPECT_GE (left.holdValue, p.needleLeft * 0.99f);
 }
 
-namespace
-{
-// Checks, from another thread, that the processor's callback lock is free while the controls
-// refresh runs.
-struct WatchedEditor : VeldArloAudioProcessorEditor
-{
-    using VeldArloAudioProcessorEditor::VeldArloAudioProcessorEditor;
-
-    int refreshes = 0, refreshesWithLockFree = 0;
-
-    void updateControls (bool apply) override
-    {
-        ++refreshes;
-        auto& lock = processor.getCallbackLock();
-        const bool free = std::async (std::launch::async, [&lock]
-                                      {
-                                          if (! lock.tryEnter())
-                                              return false;
-                                          lock.exit();
-                                          return true;
-                                      }).get();
-        refreshesWithLockFree += free ? 1 : 0;
-        VeldArloAudioProcessorEditor::updateControls (apply);
-    }
-};
-} // namespace
+using WatchedEditor = veld::test::RefreshWatchedEditor<VeldArloAudioProcessorEditor>;
 
 TEST_F (EditorTest, TheAudioThreadNeverWaitsForTheControlsRefresh)
 {
@@ -456,17 +429,7 @@ TEST_F (EditorTest, WhileTheAudioThreadHoldsTheLockOnlyTheMeterUpdateIsSkipped)
     left.mouseDown (mouseEvent (left, { 10, 10 }));
     MeterSettings::set (6, 1.0f); // over count 10, as if another instance changed it
 
-    std::promise<void> locked, release;
-    std::thread audio ([&]
-                       {
-                           const juce::ScopedLock hold (p.getCallbackLock());
-                           locked.set_value();
-                           release.get_future().wait();
-                       });
-    locked.get_future().wait();
-    one.tick();
-    release.set_value();
-    audio.join();
+    veld::test::whileAudioThreadHoldsTheLock (p, [&] { one.tick(); });
 
     EXPECT_EQ (left.needleValue, 0.0f);       // not updated
     EXPECT_TRUE (left.holdResetRequest);      // waits for a tick that gets the lock

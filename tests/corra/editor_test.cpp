@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-#include <thread>
 
 using namespace veld::corra;
 using veld::test::clickAt;
@@ -342,29 +340,7 @@ TEST_F (EditorTest, AnEmptyBlockLeavesTheNeedlesWhereTheyWereAndEverythingFinite
         EXPECT_NEAR (Editor::interpolationFraction (c.now, c.blockTime, c.duration), c.k, 1e-9 * c.k) << c.now;
 }
 
-namespace
-{
-// Checks, from another thread, that the callback lock is free while the controls refresh runs.
-struct WatchedEditor : Editor
-{
-    using Editor::Editor;
-    int refreshes = 0, refreshesWithLockFree = 0;
-
-    void updateControls (bool force) override
-    {
-        ++refreshes;
-        auto& lock = processor.getCallbackLock();
-        const bool free = std::async (std::launch::async, [&lock] {
-                              if (! lock.tryEnter())
-                                  return false;
-                              lock.exit();
-                              return true;
-                          }).get();
-        refreshesWithLockFree += free ? 1 : 0;
-        Editor::updateControls (force);
-    }
-};
-} // namespace
+using WatchedEditor = veld::test::RefreshWatchedEditor<Editor>;
 
 TEST_F (EditorTest, TheLockIsHeldOnlyForTheMeterState)
 {
@@ -385,16 +361,7 @@ TEST_F (EditorTest, WhileTheAudioThreadHoldsTheLockNoCountIsConsumed)
     p.overCounterLeft = 10.0;
     MeterSettings::set (setting::overCount, 1.0f); // over count 10, as if another instance changed it
 
-    std::promise<void> locked, release;
-    std::thread audio ([&] {
-        const juce::ScopedLock hold (p.getCallbackLock());
-        locked.set_value();
-        release.get_future().wait();
-    });
-    locked.get_future().wait();
-    one.tick();
-    release.set_value();
-    audio.join();
+    veld::test::whileAudioThreadHoldsTheLock (p, [&] { one.tick(); });
 
     EXPECT_EQ (p.overCounterLeft, 10.0); // not consumed
     EXPECT_EQ (one.front().meterLeft->needleValue, 0.19f);

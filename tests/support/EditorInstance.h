@@ -7,7 +7,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <future>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,4 +74,49 @@ struct EditorInstance
             editor->timerCallback();
     }
 };
+
+// Whether another thread can take the processor's callback lock right now (as the audio thread
+// would at the start of a block).
+inline bool callbackLockIsFreeElsewhere (juce::AudioProcessor& processor)
+{
+    auto& lock = processor.getCallbackLock();
+    return std::async (std::launch::async, [&lock] {
+               if (! lock.tryEnter())
+                   return false;
+               lock.exit();
+               return true;
+           }).get();
+}
+
+// The editor, counting its controls refreshes and those that ran with the callback lock free.
+template <typename Editor>
+struct RefreshWatchedEditor : Editor
+{
+    using Editor::Editor;
+    int refreshes = 0, refreshesWithLockFree = 0;
+
+    void updateControls (bool force) override
+    {
+        ++refreshes;
+        refreshesWithLockFree += callbackLockIsFreeElsewhere (this->processor) ? 1 : 0;
+        Editor::updateControls (force);
+    }
+};
+
+// Runs `whileHeld` on this thread while another thread, standing in for the audio thread in the
+// middle of a block, holds the processor's callback lock.
+template <typename Function>
+void whileAudioThreadHoldsTheLock (juce::AudioProcessor& processor, Function&& whileHeld)
+{
+    std::promise<void> locked, release;
+    std::thread audio ([&] {
+        const juce::ScopedLock hold (processor.getCallbackLock());
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    whileHeld();
+    release.set_value();
+    audio.join();
+}
 } // namespace veld::test
