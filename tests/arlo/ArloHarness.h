@@ -4,7 +4,7 @@
 
 #include "arlo/MeterSettings.h"
 #include "arlo/VeldArloAudioProcessor.h"
-#include "support/TestSupport.h"
+#include "support/ProductHarness.h"
 
 #include <cmath>
 #include <functional>
@@ -16,31 +16,17 @@ namespace veld::arlo::test
 constexpr double pi = 3.14159265358979323846;
 
 // The settings as a fresh host process sees them, on an empty store.
-inline void freshProcess()
-{
-    MeterSettings::resetForTesting();
-    veld::test::clearConfigHome();
-}
+inline void freshProcess() { veld::test::freshProcessWith<MeterSettings>(); }
 
-inline juce::File storeFile()
-{
-    return veld::test::configHome().getChildFile ("Veld-works/VELDARLO");
-}
+inline juce::File storeFile() { return veld::test::storeFileOf ("VELDARLO"); }
 
-// A processor that accepts any channel counts, to reach the host cases the product's own
-// layouts never produce (no input, four outputs).
-struct AnyLayoutProcessor : VeldArloAudioProcessor
-{
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-};
+// A processor that accepts any channel counts (no input, four outputs).
+using AnyLayoutProcessor = veld::test::AnyLayout<VeldArloAudioProcessor>;
 
 template <typename Processor = VeldArloAudioProcessor>
 std::unique_ptr<Processor> preparedProcessor (double rate = 44100.0, int ins = 2, int outs = 2, int blockSize = 512)
 {
-    auto p = std::make_unique<Processor>();
-    p->setPlayConfigDetails (ins, outs, rate, blockSize);
-    p->prepareToPlay (rate, blockSize);
-    return p;
+    return veld::test::prepared<Processor> (rate, ins, outs, blockSize);
 }
 
 inline std::vector<float> sine (double hz, double amplitude, int length, double rate = 44100.0)

@@ -1,15 +1,13 @@
 // The stereo VU editor driven as the host and the user would drive it, without a display: the
 // tick is called directly, clicks are synthetic, posted messages are delivered by hand.
 #include "arlo/ArloHarness.h"
-#include "arlo/UiTestSupport.h"
 #include "arlo/VeldArloAudioProcessorEditor.h"
 #include "platform/WindowsRegistry.h"
+#include "support/EditorInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <future>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,43 +20,10 @@ namespace
 {
 using Editor = VeldArloAudioProcessorEditor;
 
-// What the host sees of parameter changes.
-struct HostLog : juce::AudioProcessorListener
-{
-    std::vector<std::pair<int, float>> changes;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        changes.emplace_back (index, value);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-};
-
 // One processor with its editor open. The editor's own timer is stopped: the tests tick it.
-struct Instance
+struct Instance : veld::test::EditorInstance<VeldArloAudioProcessor, Editor>
 {
-    std::unique_ptr<VeldArloAudioProcessor> processor = test::preparedProcessor();
-    HostLog host;
-    std::unique_ptr<Editor> editor;
-
-    Instance()
-    {
-        processor->addListener (&host);
-        editor = std::make_unique<Editor> (*processor);
-        editor->stopTimer();
-    }
-
-    ~Instance()
-    {
-        editor.reset();
-        deliverMessages();
-        processor->removeListener (&host);
-    }
-
-    FrontPanel& front() { return *editor->frontPanel; }
-    BackPanel& back() { return *editor->backPanel; }
-    VeldArloAudioProcessor& p() { return *processor; }
-    void tick() { editor->timerCallback(); }
+    Instance() : EditorInstance (test::preparedProcessor()) { open(); }
 };
 
 // A fresh process's settings on an empty store, before any processor exists.
@@ -441,32 +406,7 @@ TEST_F (EditorTest, AnEmptyBlockLeavesTheMeterStateFiniteAndTheNeedlesWhereTheyW
     EXPECT_GE (left.holdValue, p.needleLeft * 0.99f);
 }
 
-namespace
-{
-// Checks, from another thread, that the processor's callback lock is free while the controls
-// refresh runs.
-struct WatchedEditor : VeldArloAudioProcessorEditor
-{
-    using VeldArloAudioProcessorEditor::VeldArloAudioProcessorEditor;
-
-    int refreshes = 0, refreshesWithLockFree = 0;
-
-    void updateControls (bool apply) override
-    {
-        ++refreshes;
-        auto& lock = processor.getCallbackLock();
-        const bool free = std::async (std::launch::async, [&lock]
-                                      {
-                                          if (! lock.tryEnter())
-                                              return false;
-                                          lock.exit();
-                                          return true;
-                                      }).get();
-        refreshesWithLockFree += free ? 1 : 0;
-        VeldArloAudioProcessorEditor::updateControls (apply);
-    }
-};
-} // namespace
+using WatchedEditor = veld::test::RefreshWatchedEditor<VeldArloAudioProcessorEditor>;
 
 TEST_F (EditorTest, TheAudioThreadNeverWaitsForTheControlsRefresh)
 {
@@ -489,17 +429,7 @@ TEST_F (EditorTest, WhileTheAudioThreadHoldsTheLockOnlyTheMeterUpdateIsSkipped)
     left.mouseDown (mouseEvent (left, { 10, 10 }));
     MeterSettings::set (6, 1.0f); // over count 10, as if another instance changed it
 
-    std::promise<void> locked, release;
-    std::thread audio ([&]
-                       {
-                           const juce::ScopedLock hold (p.getCallbackLock());
-                           locked.set_value();
-                           release.get_future().wait();
-                       });
-    locked.get_future().wait();
-    one.tick();
-    release.set_value();
-    audio.join();
+    veld::test::whileAudioThreadHoldsTheLock (p, [&] { one.tick(); });
 
     EXPECT_EQ (left.needleValue, 0.0f);       // not updated
     EXPECT_TRUE (left.holdResetRequest);      // waits for a tick that gets the lock

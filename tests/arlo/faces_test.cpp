@@ -2,7 +2,7 @@
 // command messages, painting.
 #include "arlo/BackPanel.h"
 #include "arlo/FrontPanel.h"
-#include "arlo/UiTestSupport.h"
+#include "support/FaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +16,8 @@ using veld::test::mouseEvent;
 
 namespace
 {
-// Stands in for the editor: records commands and change messages in arrival order.
-struct Recorder : juce::Component, juce::ChangeListener
-{
-    std::vector<std::string> events;
-
-    void handleCommandMessage (int id) override { events.push_back ("command " + std::to_string (id)); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { events.push_back ("change"); }
-};
-
-template <typename Face>
-struct FaceFixture : ::testing::Test
-{
-    Recorder parent;
-    Face face;
-
-    void SetUp() override
-    {
-        parent.setSize (540, 167);
-        parent.addAndMakeVisible (face);
-        face.addChangeListener (&parent);
-    }
-
-    void TearDown() override
-    {
-        face.removeChangeListener (&parent);
-        deliverMessages();
-    }
-};
-
-using FrontPanelTest = FaceFixture<FrontPanel>;
-using BackPanelTest = FaceFixture<BackPanel>;
+using FrontPanelTest = veld::test::FaceFixture<FrontPanel, 540>;
+using BackPanelTest = veld::test::FaceFixture<BackPanel, 540>;
 
 const std::vector<std::string> justChange { "change" };
 

@@ -36,10 +36,7 @@ inline void store (const char* valueName, const juce::String& text)
 
 // A processor that accepts any channel counts, to reach the host cases the product's own layouts
 // never produce (no input, three inputs).
-struct AnyLayoutProcessor : VeldArloMAudioProcessor
-{
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-};
+using AnyLayoutProcessor = veld::test::AnyLayout<VeldArloMAudioProcessor>;
 
 template <typename Processor = VeldArloMAudioProcessor>
 std::unique_ptr<Processor> preparedProcessor (double rate = 44100.0, int ins = 2, int outs = 2, int blockSize = 512)

@@ -1,9 +1,9 @@
 // The mono meter face and settings face on their own: layout, looks, flip zones, flags, change
 // messages, painting, and how the face image and Veld Arlo's backlight strip fit together.
-#include "arlo/UiTestSupport.h"
 #include "arlom/BackPanel.h"
 #include "arlom/FrontPanel.h"
 #include "platform/WindowsRegistry.h"
+#include "support/FaceFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,42 +20,8 @@ using veld::test::mouseEvent;
 
 namespace
 {
-// Stands in for the editor: records change messages.
-struct Recorder : juce::Component, juce::ChangeListener
-{
-    int changes = 0;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
-};
-
-template <typename Face>
-struct FaceFixture : ::testing::Test
-{
-    Recorder parent;
-    Face face;
-
-    void SetUp() override
-    {
-        parent.setSize (274, 167);
-        parent.addAndMakeVisible (face);
-        face.addChangeListener (&parent);
-    }
-
-    void TearDown() override
-    {
-        face.removeChangeListener (&parent);
-        deliverMessages();
-    }
-
-    // Delivers what the face sent and returns how many callbacks the editor would have had.
-    int deliveredChanges()
-    {
-        deliverMessages();
-        return std::exchange (parent.changes, 0);
-    }
-};
-
-using FrontPanelTest = FaceFixture<FrontPanel>;
-using BackPanelTest = FaceFixture<BackPanel>;
+using FrontPanelTest = veld::test::FaceFixture<FrontPanel, 274>;
+using BackPanelTest = veld::test::FaceFixture<BackPanel, 274>;
 
 int differingPixels (const juce::Image& a, juce::Rectangle<int> areaA, const juce::Image& b, juce::Point<int> originB)
 {

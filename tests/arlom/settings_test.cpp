@@ -2,8 +2,8 @@
 // construction, with the defaults, fallbacks and parsing of the load rule; that it never writes
 // them; and that its set is its own, apart from Veld Arlo's in the same process.
 #include "ArloMHarness.h"
-#include "arlo/UiTestSupport.h"
 #include "arlom/VeldArloMAudioProcessorEditor.h"
+#include "support/StoreUntouched.h"
 
 #include <gtest/gtest.h>
 
@@ -122,49 +122,25 @@ TEST_F (SettingsTest, EveryConstructionReadsTheStoreAgain)
     EXPECT_EQ (first.getSetting (setting::backlight), 1.0f); // one set for the process
 }
 
+// What a process of this product does to the store, for the shared check that it writes nothing.
+struct ThisProduct
+{
+    using Editor = VeldArloMAudioProcessorEditor;
+    static auto preparedProcessor() { return test::preparedProcessor(); }
+    static void runTone (juce::AudioProcessor& p) { run (p, { sine (1000.0, 0.5, 2048), sine (1000.0, 0.5, 2048) }, 512); }
+    static juce::File storeFile() { return test::storeFile(); }
+    static void saveSome()
+    {
+        store ("vuBacklit", "0.25");
+        store ("vuOver", "0.5");
+    }
+};
+
 // Reads leave the store exactly as Veld Arlo left it, whatever this product does: processors
 // made, prepared, run, released and destroyed, editors opened, flipped and polled.
 TEST_F (SettingsTest, NothingEverWritesTheStore)
 {
-    const auto useEverything = [] {
-        for (int round = 0; round < 2; ++round)
-        {
-            auto p = preparedProcessor();
-            run (*p, { sine (1000.0, 0.5, 2048), sine (1000.0, 0.5, 2048) }, 512);
-            std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
-            auto& e = dynamic_cast<VeldArloMAudioProcessorEditor&> (*editor);
-            e.stopTimer();
-            e.frontPanel->flipRequest = true;
-            e.changeListenerCallback (nullptr);
-            e.backPanel->flipRequest = true;
-            e.changeListenerCallback (nullptr);
-            for (int tick = 0; tick < 1502; ++tick)
-                e.timerCallback();
-            p->loadSettings();
-            p->releaseResources();
-            editor.reset();
-            veld::test::deliverMessages();
-        }
-    };
-
-    // No key: it stays missing.
-    useEverything();
-    EXPECT_FALSE (storeFile().exists());
-
-    // A key Veld Arlo saved, with an old time stamp: bytes and time unchanged.
-    store ("vuBacklit", "0.25");
-    store ("vuOver", "0.5");
-    const auto folder = storeFile().getParentDirectory();
-    const auto files = folder.findChildFiles (juce::File::findFilesAndDirectories, true);
-    const auto before = storeFile().loadFileAsString();
-    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
-    ASSERT_TRUE (storeFile().setLastModificationTime (old));
-    const auto stamp = storeFile().getLastModificationTime();
-
-    useEverything();
-    EXPECT_EQ (storeFile().loadFileAsString(), before);
-    EXPECT_EQ (storeFile().getLastModificationTime(), stamp);
-    EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, true), files);
+    veld::test::expectNothingEverWritesTheStore<ThisProduct>();
 }
 
 // Veld Arlo and this product in one process: two sets that meet only in the store.

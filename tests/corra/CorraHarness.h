@@ -4,7 +4,7 @@
 
 #include "corra/MeterSettings.h"
 #include "corra/VeldCorraAudioProcessor.h"
-#include "support/TestSupport.h"
+#include "support/ProductHarness.h"
 
 #include <cmath>
 #include <functional>
@@ -14,31 +14,17 @@
 namespace veld::corra::test
 {
 // The settings as a fresh host process sees them, on an empty store.
-inline void freshProcess()
-{
-    MeterSettings::resetForTesting();
-    veld::test::clearConfigHome();
-}
+inline void freshProcess() { veld::test::freshProcessWith<MeterSettings>(); }
 
-inline juce::File storeFile()
-{
-    return veld::test::configHome().getChildFile ("Veld-works/VELDCORRA");
-}
+inline juce::File storeFile() { return veld::test::storeFileOf ("VELDCORRA"); }
 
-// A processor that accepts any channel counts, to reach host cases the product's own layouts
-// never produce (no input, four outputs).
-struct AnyLayoutProcessor : VeldCorraAudioProcessor
-{
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-};
+// A processor that accepts any channel counts (no input, four outputs).
+using AnyLayoutProcessor = veld::test::AnyLayout<VeldCorraAudioProcessor>;
 
 template <typename Processor = VeldCorraAudioProcessor>
 std::unique_ptr<Processor> preparedProcessor (double rate = 44100.0, int ins = 2, int outs = 2, int blockSize = 512)
 {
-    auto p = std::make_unique<Processor>();
-    p->setPlayConfigDetails (ins, outs, rate, blockSize);
-    p->prepareToPlay (rate, blockSize);
-    return p;
+    return veld::test::prepared<Processor> (rate, ins, outs, blockSize);
 }
 
 inline std::vector<float> sine (double hz, double amplitude, int length, double rate = 44100.0)

@@ -1,14 +1,12 @@
 // The stereo PPM editor driven as the host and the user would drive it, without a display: the
 // tick is called directly, clicks are synthetic, posted messages are delivered by hand.
 #include "CorraHarness.h"
-#include "arlo/UiTestSupport.h"
 #include "corra/VeldCorraAudioProcessorEditor.h"
 #include "platform/WindowsRegistry.h"
+#include "support/EditorInstance.h"
 
 #include <gtest/gtest.h>
 
-#include <future>
-#include <thread>
 
 using namespace veld::corra;
 using veld::test::clickAt;
@@ -18,53 +16,19 @@ using veld::test::mouseEvent;
 namespace
 {
 using Editor = VeldCorraAudioProcessorEditor;
-using Changes = std::vector<std::pair<int, float>>;
-
-// What the host sees of parameter changes.
-struct HostLog : juce::AudioProcessorListener
-{
-    Changes changes;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        changes.emplace_back (index, value);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-};
+using Changes = veld::test::HostLog::Changes;
 
 // One processor with its editor open and its opening push delivered. The editor's own timer is
 // stopped: the tests tick it.
-struct Instance
+struct Instance : veld::test::EditorInstance<VeldCorraAudioProcessor, Editor>
 {
-    std::unique_ptr<VeldCorraAudioProcessor> processor;
-    HostLog host;
-    std::unique_ptr<Editor> editor;
-
-    explicit Instance (double rate = 44100.0) : processor (test::preparedProcessor (rate))
-    {
-        processor->addListener (&host);
-        open();
-    }
-
-    ~Instance()
-    {
-        editor.reset();
-        deliverMessages();
-        if (processor != nullptr)
-            processor->removeListener (&host);
-    }
+    explicit Instance (double rate = 44100.0) : EditorInstance (test::preparedProcessor (rate)) { open(); }
 
     void open()
     {
-        editor = std::make_unique<Editor> (*processor);
-        editor->stopTimer();
+        EditorInstance::open();
         deliverMessages();
     }
-
-    FrontPanel& front() { return *editor->frontPanel; }
-    BackPanel& back() { return *editor->backPanel; }
-    VeldCorraAudioProcessor& p() { return *processor; }
-    void tick() { editor->timerCallback(); }
 };
 
 struct FreshProcess
@@ -376,29 +340,7 @@ TEST_F (EditorTest, AnEmptyBlockLeavesTheNeedlesWhereTheyWereAndEverythingFinite
         EXPECT_NEAR (Editor::interpolationFraction (c.now, c.blockTime, c.duration), c.k, 1e-9 * c.k) << c.now;
 }
 
-namespace
-{
-// Checks, from another thread, that the callback lock is free while the controls refresh runs.
-struct WatchedEditor : Editor
-{
-    using Editor::Editor;
-    int refreshes = 0, refreshesWithLockFree = 0;
-
-    void updateControls (bool force) override
-    {
-        ++refreshes;
-        auto& lock = processor.getCallbackLock();
-        const bool free = std::async (std::launch::async, [&lock] {
-                              if (! lock.tryEnter())
-                                  return false;
-                              lock.exit();
-                              return true;
-                          }).get();
-        refreshesWithLockFree += free ? 1 : 0;
-        Editor::updateControls (force);
-    }
-};
-} // namespace
+using WatchedEditor = veld::test::RefreshWatchedEditor<Editor>;
 
 TEST_F (EditorTest, TheLockIsHeldOnlyForTheMeterState)
 {
@@ -419,16 +361,7 @@ TEST_F (EditorTest, WhileTheAudioThreadHoldsTheLockNoCountIsConsumed)
     p.overCounterLeft = 10.0;
     MeterSettings::set (setting::overCount, 1.0f); // over count 10, as if another instance changed it
 
-    std::promise<void> locked, release;
-    std::thread audio ([&] {
-        const juce::ScopedLock hold (p.getCallbackLock());
-        locked.set_value();
-        release.get_future().wait();
-    });
-    locked.get_future().wait();
-    one.tick();
-    release.set_value();
-    audio.join();
+    veld::test::whileAudioThreadHoldsTheLock (p, [&] { one.tick(); });
 
     EXPECT_EQ (p.overCounterLeft, 10.0); // not consumed
     EXPECT_EQ (one.front().meterLeft->needleValue, 0.19f);

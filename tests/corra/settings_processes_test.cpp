@@ -3,7 +3,7 @@
 // copy reverts another's change.
 #include "corra/MeterSettings.h"
 #include "platform/WindowsRegistry.h"
-#include "support/TestSupport.h"
+#include "support/SettingsProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,10 @@
 
 namespace
 {
-using Values = std::map<juce::String, juce::String>;
+using veld::test::go;
+using veld::test::signals;
+using veld::test::Values;
+using veld::test::with;
 
 // What the store holds after a first session on an empty store closed without changes.
 const Values firstSession {
@@ -22,82 +25,14 @@ const Values firstSession {
     { "corraMS", "0.5" },
 };
 
-Values storedValues()
+struct ThisProduct
 {
-    Values v;
-    for (const auto& [name, text] : veld::platform::WindowsRegistry::getValues (veld::corra::settingsTable.keyPath).values)
-        v[name] = text;
-    return v;
-}
-
-Values with (Values v, const Values& changes)
-{
-    for (const auto& [name, text] : changes)
-        v[name] = text;
-    return v;
-}
-
-juce::File signals()
-{
-    return veld::test::configHome().getChildFile ("signals");
-}
-
-// One host process running the steps of tests/corra/settings_host.cpp.
-class Host
-{
-public:
-    explicit Host (const juce::StringArray& steps)
-    {
-        juce::StringArray args { VELD_CORRA_SETTINGS_HOST, signals().getFullPathName() };
-        args.addArray (steps);
-        started = process.start (args);
-    }
-
-    // Waits for the signal file `name`; false when the host ended first.
-    bool reaches (const juce::String& name)
-    {
-        const auto file = signals().getChildFile (name);
-        while (! file.exists())
-        {
-            if (! started || ! process.isRunning())
-                return file.exists();
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-        return true;
-    }
-
-    // Waits for the end; the host's output when it failed, else empty.
-    juce::String finish()
-    {
-        if (! started)
-            return "did not start";
-        const auto output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        return process.getExitCode() == 0 ? juce::String() : "exit " + juce::String (process.getExitCode()) + ": " + output;
-    }
-
-private:
-    juce::ChildProcess process;
-    bool started = false;
+    static constexpr const char* hostProgram = VELD_CORRA_SETTINGS_HOST;
+    static const char* keyPath() { return veld::corra::settingsTable.keyPath; }
+    static const Values& firstSession() { return ::firstSession; }
 };
 
-void go (const juce::String& name)
-{
-    ASSERT_TRUE (signals().getChildFile (name).create());
-}
-
-class SettingsProcesses : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        veld::test::clearConfigHome();
-        ASSERT_TRUE (signals().createDirectory());
-        Host first ({ "open", "close" });
-        ASSERT_EQ (first.finish(), "");
-        ASSERT_EQ (storedValues(), firstSession);
-    }
-};
+using SettingsProcesses = veld::test::SettingsProcessesTest<ThisProduct>;
 
 TEST_F (SettingsProcesses, AnOlderCopyClosingAfterAClickRevertsNothing)
 {

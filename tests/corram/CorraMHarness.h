@@ -39,10 +39,7 @@ inline void store (const char* valueName, const juce::String& text)
 
 // A processor that accepts any channel counts, to reach host cases the product's own layouts
 // never produce (no input, three inputs, four outputs).
-struct AnyLayoutProcessor : VeldCorraMAudioProcessor
-{
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-};
+using AnyLayoutProcessor = veld::test::AnyLayout<VeldCorraMAudioProcessor>;
 
 template <typename Processor = VeldCorraMAudioProcessor>
 std::unique_ptr<Processor> preparedProcessor (double rate = 44100.0, int ins = 2, int outs = 2, int blockSize = 512)

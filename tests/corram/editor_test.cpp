@@ -2,15 +2,14 @@
 // tick is called directly (so the poller's 1501 ticks take no 45 s), clicks are synthetic, posted
 // messages are delivered by hand.
 #include "CorraMHarness.h"
-#include "arlo/UiTestSupport.h"
 #include "corra/VeldCorraAudioProcessorEditor.h"
 #include "corram/VeldCorraMAudioProcessorEditor.h"
+#include "support/EditorInstance.h"
+#include "support/MonoEditorTests.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <future>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,60 +21,19 @@ using veld::test::mouseEvent;
 namespace
 {
 using Editor = VeldCorraMAudioProcessorEditor;
-using Changes = std::vector<std::pair<int, float>>;
-
-// What the host sees of parameter changes.
-struct HostLog : juce::AudioProcessorListener
-{
-    Changes changes;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        changes.emplace_back (index, value);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-};
+using Changes = veld::test::HostLog::Changes;
 
 // One processor with its editor open. The editor's own timer is stopped: the tests tick it.
-struct Instance
+struct Instance : veld::test::EditorInstance<VeldCorraMAudioProcessor, Editor>
 {
-    std::unique_ptr<VeldCorraMAudioProcessor> processor = test::preparedProcessor();
-    HostLog host;
-    std::unique_ptr<Editor> editor;
+    explicit Instance (float holdParameter = 0.0f) : EditorInstance (heldAt (holdParameter)) { open(); }
 
-    explicit Instance (float holdParameter = 0.0f)
+    // A processor whose hold parameter is set before the host listens.
+    static std::unique_ptr<VeldCorraMAudioProcessor> heldAt (float holdParameter)
     {
-        processor->setParameter (0, holdParameter);
-        processor->addListener (&host);
-        open();
-    }
-
-    ~Instance()
-    {
-        close();
-        processor->removeListener (&host);
-    }
-
-    void open()
-    {
-        editor = std::make_unique<Editor> (*processor);
-        editor->stopTimer();
-    }
-
-    void close()
-    {
-        editor.reset();
-        deliverMessages();
-    }
-
-    FrontPanel& front() { return *editor->frontPanel; }
-    BackPanel& back() { return *editor->backPanel; }
-    veld::corra::COldVuMeter2& meter() { return *editor->frontPanel->meter; }
-    VeldCorraMAudioProcessor& p() { return *processor; }
-    void tick (int ticks = 1)
-    {
-        for (int i = 0; i < ticks; ++i)
-            editor->timerCallback();
+        auto p = test::preparedProcessor();
+        p->setParameter (0, holdParameter);
+        return p;
     }
 };
 
@@ -174,30 +132,6 @@ TEST_F (EditorTest, TheProcessorOpensAnEditorWhoseTimerTicksEvery30ms)
 
 // --- the hold parameter ----------------------------------------------------------------------
 
-TEST_F (EditorTest, HostAutomationOfHoldMovesTheSelectorAndTheHoldMarkWithinATick)
-{
-    Instance one;
-    deliverMessages();
-    one.host.changes.clear();
-
-    struct Case { float value; double position; bool holdMark; };
-    const Case cases[] = {
-        { 0.3f, 1, true }, { 0.2f, 0, false }, { 0.25f, 1, true }, { 0.74f, 1, true }, { 0.75f, 2, true },
-        { 1.0f, 2, true }, { 0.0f, 0, false }, { 0.5f, 1, true }, { std::nanf (""), 1, true }, // ignored
-    };
-
-    for (const auto& c : cases)
-    {
-        one.p().setParameter (0, c.value);
-        one.tick();
-        EXPECT_EQ (one.front().holdSelector->getValue(), c.position) << c.value;
-        EXPECT_EQ (one.meter().holdVisible, c.holdMark) << c.value;
-    }
-
-    deliverMessages();
-    EXPECT_TRUE (one.host.changes.empty()); // the selector follows quietly
-}
-
 TEST_F (EditorTest, ASelectorChangeReachesTheHost)
 {
     Instance one;
@@ -220,45 +154,7 @@ TEST_F (EditorTest, ASelectorChangeReachesTheHost)
     }
 }
 
-TEST_F (EditorTest, APendingSelectorChangeIsNotSetBackByTheRefresh)
-{
-    Instance one;
-    deliverMessages();
-    one.front().holdSelector->setValue (2, juce::sendNotificationSync); // the user moves it
-    one.tick();
-    EXPECT_EQ (one.front().holdSelector->getValue(), 2.0);
-    deliverMessages();
-    one.tick();
-    EXPECT_EQ (one.front().holdSelector->getValue(), 2.0);
-    EXPECT_EQ (one.p().getParameter (0), 1.0f);
-}
-
 // --- the faces -------------------------------------------------------------------------------
-
-TEST_F (EditorTest, TheStripUnderTheMeterShowsTheSettingsFace)
-{
-    struct Case { juce::Point<int> at; bool flips; };
-    const Case cases[] = { { { 5, 142 }, true }, { { 123, 166 }, true }, { { 4, 150 }, false },
-                           { { 124, 150 }, false }, { { 60, 141 }, false } };
-
-    Instance one;
-    one.editor->setVisible (true);
-    deliverMessages();
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.at.toString().toStdString());
-        clickAt (*one.editor, c.at);
-        deliverMessages();
-        EXPECT_EQ (one.back().isVisible(), c.flips);
-        EXPECT_EQ (one.front().isVisible(), ! c.flips);
-        if (c.flips)
-        {
-            clickAt (*one.editor, { 200, 20 });
-            deliverMessages();
-            EXPECT_TRUE (one.front().isVisible());
-        }
-    }
-}
 
 // Leaving the settings face reads Veld Corra's saved settings at once and saves nothing.
 TEST_F (EditorTest, LeavingTheSettingsFaceReadsTheSettingsAndSavesNothing)
@@ -291,48 +187,6 @@ TEST_F (EditorTest, LeavingTheSettingsFaceReadsTheSettingsAndSavesNothing)
 
 // --- the meter -------------------------------------------------------------------------------
 
-TEST_F (EditorTest, AnOverLightsForOneTickThenStaysLatchedUntilAMeterClick)
-{
-    Instance one;
-    deliverMessages();
-    auto& meter = one.meter();
-    auto& p = one.p();
-    ASSERT_EQ ((double) MeterSettings::overCountSamples, 3.0);
-
-    enum Action { none, over, belowCount, click, clickAndOver };
-    struct Step { Action action; float led; bool latch; };
-    const Step steps[] = {
-        { none, -1, false },
-        { belowCount, -1, false }, // two samples are no over
-        { over, 1, true },
-        { none, 0, true },
-        { none, 0, true },
-        { click, -1, true },       // the click turns the LED off ...
-        { none, -1, false },       // ... and the latch clears on the next tick
-        { over, 1, true },
-        { clickAndOver, 1, true }, // a new over in the click's tick stays lit
-        { none, 0, true },
-    };
-
-    int n = 0;
-    for (const auto& s : steps)
-    {
-        SCOPED_TRACE (n++);
-        p.overCounterLeft = s.action == belowCount ? 2.0 : (s.action == over || s.action == clickAndOver ? 4.0 : 0.0);
-        if (s.action == click || s.action == clickAndOver)
-            meter.mouseDown (mouseEvent (meter, { 100, 50 }));
-
-        one.tick();
-
-        EXPECT_EQ (meter.overLedState, s.led);
-        EXPECT_EQ (one.editor->overLatch, s.latch);
-        EXPECT_EQ (p.overCounterLeft, s.action == belowCount ? 2.0 : 0.0); // consumed when shown
-        EXPECT_FALSE (meter.overResetRequest);
-    }
-}
-
-// A click on the meter restarts the hold from the needle in every mode; in Infinity the kept
-// maximum restarts there too, not between the old peak and the needle.
 TEST_F (EditorTest, AMeterClickRestartsTheHoldFromTheNeedle)
 {
     for (const float hold : { 0.0f, 0.5f, 1.0f })
@@ -388,172 +242,30 @@ TEST_F (EditorTest, AnEmptyBlockLeavesTheMeterStateFinite)
     EXPECT_GT (one.meter().holdValue, 3.0f);
 }
 
-// --- the poller ------------------------------------------------------------------------------
-
-// Whether the tick just run read the store: a value stored before it shows after it.
-struct ReadWatch
-{
-    float next = 0.1f;
-
-    void storeNew()
-    {
-        next = next > 0.8f ? 0.1f : next + 0.1f;
-        test::store ("corraOver", juce::String (next));
-    }
-    bool wasRead() const { return MeterSettings::overCount == next; }
-};
-
-TEST_F (EditorTest, ThePollerReadsOnEvery1501stTick)
-{
-    Instance one;
-    ASSERT_TRUE (one.editor->isPoller && Editor::pollerTaken);
-    ReadWatch watch;
-
-    for (int round = 0; round < 2; ++round)
-    {
-        watch.storeNew();
-        one.tick (1500);
-        EXPECT_FALSE (watch.wasRead()) << round;
-        one.tick();
-        EXPECT_TRUE (watch.wasRead()) << round; // 45.03 s at 30 ms, not 45.00 s
-        EXPECT_EQ (one.editor->pollCounter, 0);
-    }
-}
-
-TEST_F (EditorTest, OfTwoEditorsOnePollsAndClosingItHandsTheRoleOver)
-{
-    Instance one, two;
-    EXPECT_TRUE (one.editor->isPoller);
-    EXPECT_FALSE (two.editor->isPoller);
-    ReadWatch watch;
-
-    // Only the poller reads: 1501 ticks of the other read nothing.
-    watch.storeNew();
-    two.tick (1501);
-    EXPECT_FALSE (watch.wasRead());
-
-    // Closing the poller frees the role; the other takes it on its next tick, which does not
-    // count, and reads 1501 ticks after that.
-    one.tick (700);
-    one.close();
-    EXPECT_FALSE (Editor::pollerTaken);
-    two.tick();
-    EXPECT_TRUE (two.editor->isPoller && Editor::pollerTaken);
-    EXPECT_EQ (two.editor->pollCounter, 0);
-    two.tick (1500);
-    EXPECT_FALSE (watch.wasRead());
-    two.tick();
-    EXPECT_TRUE (watch.wasRead());
-
-    // Closing an editor that does not poll changes nothing.
-    one.open();
-    EXPECT_FALSE (one.editor->isPoller);
-    two.tick (200);
-    one.close();
-    EXPECT_TRUE (two.editor->isPoller && Editor::pollerTaken);
-    EXPECT_EQ (two.editor->pollCounter, 200);
-}
-
-// While the user is on the settings face the poller still reads on schedule.
-TEST_F (EditorTest, ThePollerReadsWhileTheSettingsFaceIsShown)
-{
-    Instance one;
-    one.front().flipRequest = true;
-    one.editor->changeListenerCallback (nullptr);
-    ASSERT_TRUE (one.back().isVisible());
-    ReadWatch watch;
-    watch.storeNew();
-    one.tick (1501);
-    EXPECT_TRUE (watch.wasRead());
-}
+// --- the hold parameter and host, the faces, the over LED and the poller, as both mono editors --
 
 namespace
 {
-// Checks, from another thread, that the processor's callback lock is free while the controls
-// refresh and the settings poll run.
-struct WatchedEditor : Editor
+// This product for the tests both mono editors share.
+struct ThisProduct
 {
-    using Editor::Editor;
-
-    int runs = 0, runsWithLockFree = 0;
-
-    void check()
-    {
-        ++runs;
-        auto& lock = processor.getCallbackLock();
-        const bool free = std::async (std::launch::async, [&lock] {
-                              if (! lock.tryEnter())
-                                  return false;
-                              lock.exit();
-                              return true;
-                          }).get();
-        runsWithLockFree += free ? 1 : 0;
-    }
-
-    void updateControls (bool force) override
-    {
-        check();
-        Editor::updateControls (force);
-    }
-
-    void pollSettings() override
-    {
-        check();
-        Editor::pollSettings();
-    }
+    using Editor = ::Editor;
+    using Instance = ::Instance;
+    static void freshProcess() { test::freshProcess(); }
+    static auto preparedProcessor() { return test::preparedProcessor(); }
+    static void setBlock (VeldCorraMAudioProcessor& p, double needle, double hold) { ::setBlock (p, needle, hold); }
+    static void storeOverCount (float value) { test::store ("corraOver", juce::String (value)); }
+    static float overCount() { return MeterSettings::overCount; }
+    static double overCountSamples() { return MeterSettings::overCountSamples; }
+    static void storeASetting() { test::store ("corraReference", "1"); }
+    static bool aSettingWasRead() { return MeterSettings::signalGain == 1.0; }
+    static constexpr float restingNeedle = 0.19f;
 };
 } // namespace
 
-TEST_F (EditorTest, TheAudioThreadNeverWaitsForTheRefreshOrTheStore)
+namespace veld::test
 {
-    auto p = test::preparedProcessor();
-    WatchedEditor editor (*p);
-    editor.stopTimer();
-    setBlock (*p, 0.4, 0.4);
-    editor.runs = editor.runsWithLockFree = 0;
-
-    editor.pollCounter = Editor::pollCountTicks; // this tick reads the store
-    test::store ("corraReference", "1");
-    editor.timerCallback();
-    EXPECT_EQ (editor.frontPanel->meter->needleValue, 0.4f); // the tick did take the lock
-    EXPECT_EQ (MeterSettings::signalGain, 1.0);              // and read the store
-    EXPECT_EQ (editor.runs, 2);
-    EXPECT_EQ (editor.runsWithLockFree, 2);
-    deliverMessages();
-}
-
-TEST_F (EditorTest, WhileTheAudioThreadHoldsTheLockOnlyTheMeterUpdateIsSkipped)
-{
-    Instance one;
-    deliverMessages();
-    auto& p = one.p();
-    setBlock (p, 0.4, 0.4);
-    p.overCounterLeft = 3.0;
-    p.setParameter (0, 1.0f);
-    one.meter().mouseDown (mouseEvent (one.meter(), { 10, 10 }));
-    const int counter = one.editor->pollCounter;
-
-    std::promise<void> locked, release;
-    std::thread audio ([&] {
-        const juce::ScopedLock hold (p.getCallbackLock());
-        locked.set_value();
-        release.get_future().wait();
-    });
-    locked.get_future().wait();
-    one.tick();
-    release.set_value();
-    audio.join();
-
-    EXPECT_EQ (one.meter().needleValue, 0.19f);            // not updated
-    EXPECT_TRUE (one.meter().holdResetRequest);            // waits for a tick that gets the lock
-    EXPECT_EQ (p.overCounterLeft, 3.0);                    // not consumed
-    EXPECT_EQ (one.front().holdSelector->getValue(), 2.0); // the refresh ran
-    EXPECT_EQ (one.editor->pollCounter, counter + 1);      // and the poll
-
-    one.tick();
-    EXPECT_EQ (one.meter().needleValue, 0.4f);
-    EXPECT_FALSE (one.meter().holdResetRequest);
-    EXPECT_EQ (one.meter().overLedState, 1.0f);
+INSTANTIATE_TYPED_TEST_SUITE_P (CorraM, MonoEditorTest, ThisProduct);
 }
 
 // --- Veld Corra in the same process ----------------------------------------------------------

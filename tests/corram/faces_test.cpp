@@ -1,9 +1,9 @@
 // The mono PPM meter face and settings face on their own: layout (where the artwork prints each
 // part), looks, flip zones, flags, change messages, the help button and painting.
-#include "arlo/UiTestSupport.h"
 #include "corram/BackPanel.h"
 #include "corram/FrontPanel.h"
 #include "platform/WindowsRegistry.h"
+#include "support/FaceFixture.h"
 #include "support/TestSupport.h"
 #include "tools/artgen/CorraMLayout.h"
 
@@ -22,42 +22,8 @@ namespace
 {
 const juce::String manualPathValue = "HKEY_CURRENT_USER\\Software\\Veld-works\\VELDGAUGE21\\manualpath";
 
-// Stands in for the editor: counts change messages.
-struct Recorder : juce::Component, juce::ChangeListener
-{
-    int changes = 0;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
-};
-
-template <typename Face>
-struct FaceFixture : ::testing::Test
-{
-    Recorder parent;
-    Face face;
-
-    void SetUp() override
-    {
-        parent.setSize (274, 167);
-        parent.addAndMakeVisible (face);
-        face.addChangeListener (&parent);
-    }
-
-    void TearDown() override
-    {
-        face.removeChangeListener (&parent);
-        deliverMessages();
-    }
-
-    // Delivers what the face sent and returns how many callbacks the editor would have had.
-    int deliveredChanges()
-    {
-        deliverMessages();
-        return std::exchange (parent.changes, 0);
-    }
-};
-
-using MonoPpmFrontPanel = FaceFixture<FrontPanel>;
-using MonoPpmBackPanel = FaceFixture<BackPanel>;
+using MonoPpmFrontPanel = veld::test::FaceFixture<FrontPanel, 274>;
+using MonoPpmBackPanel = veld::test::FaceFixture<BackPanel, 274>;
 
 int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {

@@ -3,8 +3,15 @@
 // Runs the host tool's editor command on a display of its own (scripts/with-display.sh) and
 // reads what it printed: the editors' places on the screen, automation, screenshots.
 
+#include "ScreenChecks.h"
+#include "support/TestSupport.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace veld::e2e
 {
@@ -64,4 +71,32 @@ inline juce::File screenshotFolder (const juce::String& name)
     folder.createDirectory();
     return folder;
 }
+
+// A test on screen: its screenshots go to a folder named after it, and what the host printed
+// (kept in `output` by the test's host runs) is shown when a check fails.
+class OnScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        veld::test::clearConfigHome();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = screenshotFolder (juce::String (info->test_suite_name()) + "." + info->name());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "host output:\n" << output << std::endl;
+    }
+
+    juce::String shot (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
+    juce::Image editor (const HostRun& run, const char* name, int instance = 1) const
+    {
+        return editorPixels (folder.getChildFile (name), run.editorArea (instance));
+    }
+
+    juce::File folder;
+    juce::String output;
+};
 } // namespace veld::e2e

@@ -135,22 +135,9 @@ double settledAngle (const char* storedReference = nullptr)
     return vuNeedleAngleDegrees (0.5 * (low + high));
 }
 
-class ArloMOnScreen : public ::testing::Test
+class ArloMOnScreen : public OnScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        veld::test::clearConfigHome();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = screenshotFolder (juce::String (info->test_suite_name()) + "." + info->name());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "host output:\n" << output << std::endl;
-    }
-
     // The editor command on this product's VST2 file: 48 kHz, blocks of 512, a 1 kHz sine at -12 dBFS.
     HostRun host (const juce::String& script, juce::StringArray more = {})
     {
@@ -160,15 +147,6 @@ protected:
         output << result.output;
         return result;
     }
-
-    juce::String shot (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
-    juce::Image editor (const HostRun& run, const char* name, int instance = 1) const
-    {
-        return editorPixels (folder.getChildFile (name), run.editorArea (instance));
-    }
-
-    juce::File folder;
-    juce::String output;
 };
 
 TEST_F (ArloMOnScreen, TheNeedleTheOverLedTheHoldNeedleAndTheSettingsFace)

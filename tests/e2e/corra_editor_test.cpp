@@ -90,22 +90,9 @@ int holdMarkPixels (const juce::Image& editor, int meter, double degrees, double
     return ppmHoldMarkPixels (editor, meter, faceImage (face), degrees, window);
 }
 
-class CorraOnScreen : public ::testing::Test
+class CorraOnScreen : public OnScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        veld::test::clearConfigHome();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = screenshotFolder (juce::String (info->test_suite_name()) + "." + info->name());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "host output:\n" << output << std::endl;
-    }
-
     // The editor command on the Corra VST2 file: a 1 kHz sine peaking at -12 dBFS (the default
     // reference level), blocks of 512.
     HostRun hostEditor (const juce::String& script, int instances = 1, const juce::String& rates = "48000")
@@ -116,15 +103,6 @@ protected:
         output = run.output;
         return run;
     }
-
-    juce::String shot (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
-    juce::Image editor (const HostRun& run, const char* name, int instance = 1) const
-    {
-        return editorPixels (folder.getChildFile (name), run.editorArea (instance));
-    }
-
-    juce::File folder;
-    juce::String output;
 };
 
 TEST_F (CorraOnScreen, TheToneReadsMark4TheBurstLatchesTheOverAndHoldMarksShowUntilHostAutomationHidesThem)

@@ -159,22 +159,9 @@ Band burstBand (const std::vector<std::pair<const char*, const char*>>& stored)
     return band;
 }
 
-class CorraMOnScreen : public ::testing::Test
+class CorraMOnScreen : public OnScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        veld::test::clearConfigHome();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = screenshotFolder (juce::String (info->test_suite_name()) + "." + info->name());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "host output:\n" << output << std::endl;
-    }
-
     // The editor command on this product's VST2 file: 48 kHz, blocks of 512, a 1 kHz sine peaking
     // at -12 dBFS (the default reference level).
     HostRun host (const juce::String& script, juce::StringArray more = {})
@@ -185,15 +172,6 @@ protected:
         output << result.output;
         return result;
     }
-
-    juce::String shot (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
-    juce::Image editor (const HostRun& run, const char* name, int instance = 1) const
-    {
-        return editorPixels (folder.getChildFile (name), run.editorArea (instance));
-    }
-
-    juce::File folder;
-    juce::String output;
 };
 
 TEST_F (CorraMOnScreen, TheNeedleTheOverLedTheHoldMarkAndTheSettingsFace)

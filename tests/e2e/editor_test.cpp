@@ -141,38 +141,15 @@ Settled settledNeedles (bool midSide, bool controlsPushed)
     return s;
 }
 
-class EditorOnScreen : public ::testing::Test
+class EditorOnScreen : public OnScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        veld::test::clearConfigHome();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = screenshotFolder (juce::String (info->test_suite_name()) + "." + info->name());
-    }
-
-    // What the host printed is shown when a check fails.
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "host output:\n" << output << std::endl;
-    }
-
     HostRun hostEditor (const juce::String& script, int instances = 1)
     {
         auto result = runEditor (script, instances);
         output = result.output;
         return result;
     }
-
-    juce::String shot (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
-    juce::Image editor (const HostRun& run, const char* name, int instance = 1) const
-    {
-        return editorPixels (folder.getChildFile (name), run.editorArea (instance));
-    }
-
-    juce::File folder;
-    juce::String output;
 };
 
 TEST_F (EditorOnScreen, MeterFaceReadsTheToneAndLatchesTheOverLed)

@@ -3,6 +3,7 @@
 // chunk), what each file exports, audio in every configuration, and state moved between formats.
 
 #include "ExportedSymbols.h"
+#include "HostTool.h"
 #include "formats/AaxDescription.h"
 #include "platform/AaxStandInLoader.h"
 #include "support/TestSupport.h"
@@ -16,25 +17,8 @@ namespace
 {
 using namespace veld::formats;
 
-struct Run
-{
-    juce::String output;
-    juce::uint32 exitCode = 99;
-};
-
-Run host (const juce::StringArray& args)
-{
-    juce::StringArray command { VELD_HOST_TOOL };
-    command.addArray (args);
-    juce::ChildProcess process;
-    Run run;
-    if (! process.start (command))
-        return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = process.getExitCode();
-    return run;
-}
+using veld::test::host;
+using veld::test::Run;
 
 const juce::String vst2 = VELD_ARLOM_VST2_FILE;
 const juce::String aax = VELD_ARLOM_AAX_FILE;

@@ -4,6 +4,7 @@
 // reloaded in either format. (The family test checks ids, versions, symbols and configurations
 // of all eight files in one table.)
 
+#include "HostTool.h"
 #include "PluginFiles.h"
 #include "formats/PluginDescription.h"
 #include "support/TestSupport.h"
@@ -14,26 +15,6 @@
 namespace
 {
 using namespace veld::test;
-
-struct Run
-{
-    juce::String output;
-    juce::uint32 exitCode = 99;
-};
-
-Run host (const juce::StringArray& args)
-{
-    juce::StringArray command { VELD_HOST_TOOL };
-    command.addArray (args);
-    juce::ChildProcess process;
-    Run run;
-    if (! process.start (command))
-        return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = process.getExitCode();
-    return run;
-}
 
 const juce::String vst2 = VELD_CORRAM_VST2_FILE;
 const juce::String aax = VELD_CORRAM_AAX_FILE;

@@ -1,6 +1,7 @@
 // The host tool on the built plug-in files: what it prints, audio through both formats, state
 // moved between formats, and its answers for missing, foreign and broken files.
 
+#include "HostTool.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,25 +9,8 @@
 
 namespace
 {
-struct Run
-{
-    juce::String output;
-    juce::uint32 exitCode = 99;
-};
-
-Run host (const juce::StringArray& args)
-{
-    juce::StringArray command { VELD_HOST_TOOL };
-    command.addArray (args);
-    juce::ChildProcess process;
-    Run run;
-    if (! process.start (command))
-        return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = process.getExitCode();
-    return run;
-}
+using veld::test::host;
+using veld::test::Run;
 
 class HostTool : public ::testing::Test
 {
