@@ -29,13 +29,52 @@ mkdir -p "$XDG_CONFIG_HOME"
 
 section() { printf '\n== %s\n\n' "$1"; }
 
-section "What a host sees of the VST2 file"
-"$host" info "$vst2"
+# show_files <info title> <tone title> <vst2> <aax>: what a host sees of the VST2 file, then a
+# 1 kHz tone at -12 dBFS through it and through the AAX file.
+show_files() {
+    section "$1"
+    "$host" info "$3"
+    section "$2"
+    "$host" play "$3" --rate 48000 --seconds 2
+    echo
+    "$host" play "$4" --rate 48000 --seconds 2
+}
 
-section "A 1 kHz tone at -12 dBFS through both files"
-"$host" play "$vst2" --rate 48000 --seconds 2
-echo
-"$host" play "$aax" --rate 48000 --seconds 2
+# show_saved_and_mono <title> <what saved them> <store> <mono vst2> <mono aax>: the settings the
+# stereo product saved, which its mono edition follows, then a tone through both mono files.
+show_saved_and_mono() {
+    section "$1"
+    echo "$2"
+    cat "$XDG_CONFIG_HOME/Veld-works/$3"
+    echo
+    "$host" play "$4" --rate 48000 --seconds 1 --channels 1:2
+    echo
+    "$host" play "$5" --rate 48000 --seconds 1
+}
+
+# run_editor <plug-in file> <script file>: the editor on a virtual display while a tone plays.
+run_editor() {
+    "$root/scripts/with-display.sh" "$host" editor "$1" --rate 48000 --block 512 --script-file "$2"
+}
+
+# run_two_hosts <stereo file> <stereo script> <mono file> <mono script>: two host processes at
+# once, the stereo product's (its output left out) beside the mono edition's.
+run_two_hosts() {
+    "$root/scripts/with-display.sh" "$host" editor "$1" --rate 48000 --script "$2" >/dev/null &
+    local stereo_host=$!
+    sleep 1 # two virtual displays coming up at the same moment may pick the same number
+    "$root/scripts/with-display.sh" "$host" editor "$3" --rate 48000 --block 512 --script "$4"
+    wait "$stereo_host"
+}
+
+# Editor script steps: a 150 ms full-scale (0 dBFS) square burst, then the sine at -12 dBFS again.
+burst="wave square
+level 0
+wait 150
+wave sine
+level -12"
+
+show_files "What a host sees of the VST2 file" "A 1 kHz tone at -12 dBFS through both files" "$vst2" "$aax"
 
 section "The stereo VU meter's readings over time"
 "$build/tools/arlo_demo/veld_arlo_demo"
@@ -52,11 +91,7 @@ open
 wait 1500
 snap 1 $shots/arlo-1-meter-face.png
 # A 150 ms full-scale (0 dBFS) square burst: the over LEDs light and stay lit (latched).
-wave square
-level 0
-wait 150
-wave sine
-level -12
+$burst
 wait 1200
 snap 1 $shots/arlo-2-over-leds-latched.png
 # A click on a meter turns the latched LEDs off; the LR/MS switch shows mid and side.
@@ -82,25 +117,18 @@ click 300 20
 wait 800
 snap 1 $shots/arlo-6-backlight.png
 STEPS
-"$root/scripts/with-display.sh" "$host" editor "$vst2" --rate 48000 --block 512 --script-file "$steps"
+run_editor "$vst2" "$steps"
 
-section "Veld ArloM follows the settings Veld Arlo saved"
 arlom="$VELD_VST2_INSTALL_DIR/Veld ArloM_x64.so"
-echo "Veld Arlo's saved settings (the editor above turned the backlight up and left its settings face):"
-cat "$XDG_CONFIG_HOME/Veld-works/VELDARLO"
-echo
-"$host" play "$arlom" --rate 48000 --seconds 1 --channels 1:2
-echo
-"$host" play "$build/formats/AAX/Veld ArloM_x64.aaxplugin" --rate 48000 --seconds 1
+show_saved_and_mono "Veld ArloM follows the settings Veld Arlo saved" \
+    "Veld Arlo's saved settings (the editor above turned the backlight up and left its settings face):" \
+    VELDARLO "$arlom" "$build/formats/AAX/Veld ArloM_x64.aaxplugin"
 rm -f "$shots"/arlom-*.png
 # Two host processes at once: Veld ArloM opens with the bright backlight Veld Arlo saved above;
 # Veld Arlo then turns its backlight down and leaves its settings face (a save); a click through
 # Veld ArloM's settings face reads it at once (its poll would, within 30.02 s).
-"$root/scripts/with-display.sh" "$host" editor "$vst2" --rate 48000 --script \
-    "open; wait 3000; click 272 150; wait 300; drag 216 53 0 120; wait 300; click 300 20; wait 3000" >/dev/null &
-arlo_host=$!
-sleep 1 # two virtual displays coming up at the same moment may pick the same number
-"$root/scripts/with-display.sh" "$host" editor "$arlom" --rate 48000 --block 512 --script "open; wait 1500
+run_two_hosts "$vst2" "open; wait 3000; click 272 150; wait 300; drag 216 53 0 120; wait 300; click 300 20; wait 3000" \
+    "$arlom" "open; wait 1500
 snap 1 $shots/arlom-1-opened-bright.png
 wait 5000
 click 60 154
@@ -109,7 +137,6 @@ snap 1 $shots/arlom-2-settings-face.png
 click 137 40
 wait 800
 snap 1 $shots/arlom-3-after-arlos-save.png"
-wait "$arlo_host"
 
 section "Screenshots"
 ls -1 "$shots"/arlo-*.png "$shots"/arlom-*.png
@@ -118,13 +145,8 @@ ls -1 "$shots"/arlo-*.png "$shots"/arlom-*.png
 corra_vst2="$VELD_VST2_INSTALL_DIR/Veld Corra_x64.so"
 corra_aax="$build/formats/AAX/Veld Corra_x64.aaxplugin"
 
-section "What a host sees of Veld Corra's VST2 file"
-"$host" info "$corra_vst2"
-
-section "A 1 kHz tone at -12 dBFS through both Veld Corra files"
-"$host" play "$corra_vst2" --rate 48000 --seconds 2
-echo
-"$host" play "$corra_aax" --rate 48000 --seconds 2
+show_files "What a host sees of Veld Corra's VST2 file" "A 1 kHz tone at -12 dBFS through both Veld Corra files" \
+    "$corra_vst2" "$corra_aax"
 
 section "The stereo PPM meter's readings over time (a sine peaking at -12 dBFS reads about 1.0)"
 "$build/tools/corra_demo/veld_corra_demo"
@@ -137,21 +159,13 @@ open
 wait 1500
 snap 1 $shots/corra-1-meter-face.png
 # A 150 ms full-scale (0 dBFS) square burst, 12 dB over the reference: the over LEDs latch.
-wave square
-level 0
-wait 150
-wave sine
-level -12
+$burst
 wait 1200
 snap 1 $shots/corra-2-over-leds-latched.png
 # Hold On, then another burst: red hold marks stay at mark 7 for the hold time (1 s).
 click 505 154
 wait 100
-wave square
-level 0
-wait 150
-wave sine
-level -12
+$burst
 wait 400
 snap 1 $shots/corra-3-hold-marks.png
 # A click on a meter turns the latched LEDs off and restarts the holds; the LR/MS switch shows
@@ -171,19 +185,15 @@ click 345 130
 wait 1200
 snap 1 $shots/corra-6-mid-at-6db.png
 STEPS
-"$root/scripts/with-display.sh" "$host" editor "$corra_vst2" --rate 48000 --block 512 --script-file "$steps"
+run_editor "$corra_vst2" "$steps"
 
 section "Veld Corra screenshots"
 ls -1 "$shots"/corra-*.png
 
-section "Veld CorraM follows the settings Veld Corra saved"
 corram="$VELD_VST2_INSTALL_DIR/Veld CorraM_x64.so"
-echo "Veld Corra's saved settings (the editor above switched the mid attenuation and left its settings face):"
-cat "$XDG_CONFIG_HOME/Veld-works/VELDCORRA"
-echo
-"$host" play "$corram" --rate 48000 --seconds 1 --channels 1:2
-echo
-"$host" play "$build/formats/AAX/Veld CorraM_x64.aaxplugin" --rate 48000 --seconds 1
+show_saved_and_mono "Veld CorraM follows the settings Veld Corra saved" \
+    "Veld Corra's saved settings (the editor above switched the mid attenuation and left its settings face):" \
+    VELDCORRA "$corram" "$build/formats/AAX/Veld CorraM_x64.aaxplugin"
 rm -f "$shots"/corram-*.png
 cat >"$steps" <<STEPS
 # The sine peaking at -12 dBFS, Veld Corra's saved reference level: the needle at mark 4.
@@ -194,11 +204,7 @@ snap 1 $shots/corram-1-meter-face.png
 # and the red hold mark stays at mark 7 for the hold time.
 click 239 154
 wait 100
-wave square
-level 0
-wait 150
-wave sine
-level -12
+$burst
 wait 400
 snap 1 $shots/corram-2-over-led-and-hold-mark.png
 # The flip strip shows the settings face: no controls, the settings follow Veld Corra.
@@ -206,23 +212,19 @@ click 60 154
 wait 400
 snap 1 $shots/corram-3-settings-face.png
 STEPS
-"$root/scripts/with-display.sh" "$host" editor "$corram" --rate 48000 --block 512 --script-file "$steps"
+run_editor "$corram" "$steps"
 
 # Two host processes at once: Veld Corra turns its reference level down to -24 dBFS and leaves its
 # settings face (a save); leaving its own settings face, Veld CorraM reads it at once (its poll
 # would, within 45.03 s): the same sine now reads 12 dB higher, at mark 7.
-"$root/scripts/with-display.sh" "$host" editor "$corra_vst2" --rate 48000 --script \
+run_two_hosts "$corra_vst2" \
     "open; wait 3000; click 272 150; wait 300; drag 45 54 0 300; wait 200; drag 45 54 0 300; wait 300; click 300 20; wait 3000" \
-    >/dev/null &
-corra_host=$!
-sleep 1 # two virtual displays coming up at the same moment may pick the same number
-"$root/scripts/with-display.sh" "$host" editor "$corram" --rate 48000 --block 512 --script "open; wait 1000
+    "$corram" "open; wait 1000
 click 60 154
 wait 6000
 click 137 40
 wait 1200
 snap 1 $shots/corram-4-after-corras-save.png"
-wait "$corra_host"
 
 section "Veld ArloM and Veld CorraM screenshots"
 ls -1 "$shots"/corram-*.png

@@ -4,10 +4,11 @@
 // the user's settings store, as they would in a host.
 #include "arlo/MeterSettings.h"
 #include "arlo/VeldArloAudioProcessor.h"
+#include "tools/demo_shared/SineDemo.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,9 @@ namespace
 {
 using veld::arlo::MeterSettings;
 using veld::arlo::VeldArloAudioProcessor;
+using namespace veld::demo;
 
-constexpr double rate = 48000.0;
-constexpr int blockSize = 48;     // 1 ms, so the summary times are exact to the millisecond
 constexpr int rowEveryBlocks = 50; // a table row every 50 ms
-
-struct Segment
-{
-    const char* label;
-    double seconds;
-    double dbfs; // level of the 1 kHz sine; below -200 is silence
-};
 
 const Segment segments[] {
     { "-12 dBFS", 1.0, -12.0 },
@@ -70,60 +63,34 @@ void printSettings (VeldArloAudioProcessor& p)
 
 int main (int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        std::printf ("usage: %s\n(no options; settings are read from $XDG_CONFIG_HOME/Veld-works/VELDARLO)\n", argv[0]);
-        return std::strcmp (argv[i], "--help") == 0 ? 0 : 2;
-    }
+    if (int exitCode = 0; printedUsage (argc, argv, "VELDARLO", exitCode))
+        return exitCode;
 
     VeldArloAudioProcessor p;
-    p.setPlayConfigDetails (2, 2, rate, blockSize);
-    p.prepareToPlay (rate, blockSize);
+    prepareStereo (p);
     printSettings (p);
 
     std::printf ("  time  signal    |  needle L (v, VU)   hold L (v, VU)   over L    |  needle R (v, VU)   hold R (v, VU)   over R\n");
     std::printf ("  ----  --------  |  ----------------  ----------------  ------    |  ----------------  ----------------  ------\n");
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    long sample = 0;
-    int block = 0;
-    constexpr double twoPi = 6.283185307179586;
 
     // For the summary.
     std::vector<float> needleLeft;
     float highestHold = 0.0f;
     long firstOverSample = -1;
 
-    for (const auto& segment : segments)
-    {
-        const double amplitude = segment.dbfs < -200.0 ? 0.0 : std::pow (10.0, segment.dbfs / 20.0);
-        const long blocks = std::lround (segment.seconds * rate / blockSize);
+    // The right channel 6 dB lower.
+    playSegments (p, segments, 0.5f, [&] (const Segment& segment, int block, long sample) {
+        needleLeft.push_back (p.needleLeft);
+        highestHold = std::max (highestHold, p.peakHoldLeft);
+        if (firstOverSample < 0 && p.overCounterLeft >= MeterSettings::overCountSamples)
+            firstOverSample = sample;
 
-        for (long b = 0; b < blocks; ++b, ++block)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const auto s = (float) (amplitude * std::sin (twoPi * 1000.0 * (double) (sample + i) / rate));
-                buffer.setSample (0, i, s);
-                buffer.setSample (1, i, s * 0.5f);
-            }
-
-            p.processBlock (buffer, midi);
-            sample += blockSize;
-
-            needleLeft.push_back (p.needleLeft);
-            highestHold = std::max (highestHold, p.peakHoldLeft);
-            if (firstOverSample < 0 && p.overCounterLeft >= MeterSettings::overCountSamples)
-                firstOverSample = sample;
-
-            if ((block + 1) % rowEveryBlocks == 0)
-                std::printf ("%6.2f  %-8s  |  %s  %s  %s  |  %s  %s  %s\n", (double) sample / rate, segment.label,
-                             vuText (p.needleLeft).c_str(), vuText (p.peakHoldLeft).c_str(),
-                             overText (p.overCounterLeft).c_str(), vuText (p.needleRight).c_str(),
-                             vuText (p.peakHoldRight).c_str(), overText (p.overCounterRight).c_str());
-        }
-    }
+        if ((block + 1) % rowEveryBlocks == 0)
+            std::printf ("%6.2f  %-8s  |  %s  %s  %s  |  %s  %s  %s\n", (double) sample / rate, segment.label,
+                         vuText (p.needleLeft).c_str(), vuText (p.peakHoldLeft).c_str(),
+                         overText (p.overCounterLeft).c_str(), vuText (p.needleRight).c_str(),
+                         vuText (p.peakHoldRight).c_str(), overText (p.overCounterRight).c_str());
+    });
 
     // Summary of the reference sine: where the needle settled and how long it took.
     const int sineBlocks = (int) std::lround (segments[0].seconds * rate / blockSize);

@@ -2,6 +2,7 @@
 
 #include "ArloMLayout.h"
 #include "ArtKit.h"
+#include "PreviewKit.h"
 #include "VuScaleLayout.h"
 
 namespace veld::artgen
@@ -10,62 +11,35 @@ namespace
 {
 using namespace arlomlayout;
 
-juce::Image load (const juce::File& root, const char* path)
-{
-    return juce::ImageFileFormat::loadFrom (root.getChildFile (path));
-}
-
-void frameAt (juce::Graphics& g, const juce::Image& sprite, int x, int y, int frameY, int w, int h)
-{
-    g.setOpacity (1.0f);
-    g.drawImage (sprite, x, y, w, h, 0, frameY, w, h);
-}
-
 // A needle as the meter draws it, cut off at the meter's bounds.
 void drawNeedle (juce::Graphics& g, double value, juce::Colour colour, float inner, float thickness)
 {
-    const auto a = vuscale::markPoint (value, inner);
-    const auto b = vuscale::markPoint (value, arlo::kVuNeedleOuterRadius);
-    juce::Path needle;
-    needle.startNewSubPath ((float) a.x, (float) a.y);
-    needle.lineTo ((float) b.x, (float) b.y);
-    needle.closeSubPath();
-    g.saveState();
-    g.reduceClipRegion (meterX, meterY, arlo::kVuMeterWidth, arlo::kVuMeterHeight);
-    g.setOrigin (meterX, meterY);
-    g.setColour (colour);
-    g.strokePath (needle, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    g.restoreState();
+    strokeNeedle (g, vuscale::markPoint (value, inner), vuscale::markPoint (value, arlo::kVuNeedleOuterRadius),
+                  { meterX, meterY, arlo::kVuMeterWidth, arlo::kVuMeterHeight }, colour, thickness);
 }
 
 // holdPosition 0 Off, 1 Infinity, 2 On: the hold look's frames 0, 2, 1.
 juce::Image front (const juce::File& root, int level, double needle, double hold, int holdPosition, int led)
 {
-    auto face = load (root, "arlom/art/meter_face.png").createCopy();
+    auto face = loadArt (root, "arlom/art/meter_face.png").createCopy();
     juce::Graphics g (face);
-    frameAt (g, load (root, "arlo/art/backlight_strip.png"), meterX, meterY, vuscale::backlightHeight * level,
+    frameAt (g, loadArt (root, "arlo/art/backlight_strip.png"), meterX, meterY, vuscale::backlightHeight * level,
              vuscale::backlightWidth, vuscale::backlightHeight);
-    frameAt (g, load (root, "arlo/art/over_led.png"), meterX + 181, meterY + 90, 20 * led, 20, 20);
+    frameAt (g, loadArt (root, "arlo/art/over_led.png"), meterX + 181, meterY + 90, 20 * led, 20, 20);
     drawNeedle (g, needle, juce::Colours::black, 3.0f, 2.4f);
     if (holdPosition != 0)
         drawNeedle (g, hold, juce::Colour (220, 0, 0), 121.0f, 2.8f);
 
     const int holdFrame[] = { 0, 2, 1 };
-    g.saveState();
-    g.reduceClipRegion (holdSelector);
-    frameAt (g, load (root, "kit/art/hold_selector.png"), holdKeys.getX(), holdKeys.getY(), 24 * holdFrame[holdPosition], 86, 24);
-    g.restoreState();
-    frameAt (g, load (root, "kit/art/help_icon.png"), helpIcon.getX(), helpIcon.getY(), 0, 11, 11);
+    drawHoldAndHelp (g, root, holdSelector, holdKeys.getPosition(), 24 * holdFrame[holdPosition], helpIcon.getPosition());
     return face;
 }
 
 juce::Image settings (const juce::File& root)
 {
-    auto face = load (root, "arlom/art/settings_face.png").createCopy();
+    auto face = loadArt (root, "arlom/art/settings_face.png").createCopy();
     juce::Graphics g (face);
-    g.setColour (juce::Colour (178, 177, 177).withAlpha ((juce::uint8) 204));
-    g.setFont (10.0f);
-    g.drawFittedText ("v.2.0.2", versionBox, juce::Justification::centredBottom, 1, 0.7f);
+    drawPrintedTexts (g, { { "v.2.0.2", versionBox } });
     return face;
 }
 
@@ -95,7 +69,7 @@ bool writeArloMPreviews (const juce::File& folder, const juce::File& root)
 
     bool ok = writePng (stack (levels), folder.getChildFile ("arlom_front_levels.png"));
     ok = ok && writePng (front (root, 2, 0.2, 0.6, 2, 1), folder.getChildFile ("arlom_front.png"));
-    ok = ok && writePng (load (root, "arlom/art/meter_face.png"), folder.getChildFile ("arlom_face_bare.png"));
+    ok = ok && writePng (loadArt (root, "arlom/art/meter_face.png"), folder.getChildFile ("arlom_face_bare.png"));
     ok = ok && writePng (settings (root), folder.getChildFile ("arlom_settings.png"));
     return ok;
 }

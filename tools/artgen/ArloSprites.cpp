@@ -13,8 +13,6 @@ juce::Path disc (juce::Point<float> centre, float radius)
     return path;
 }
 
-juce::String minus() { return juce::String::charToString ((juce::juce_wchar) 0x2212); }
-
 enum class Led
 {
     off,
@@ -58,36 +56,19 @@ void drawLed (juce::Graphics& g, juce::Point<float> centre, Led state)
 
 juce::Image drawOverLed()
 {
-    auto image = newImage (true, 20, 60);
-    juce::Graphics g (image);
-    const Led states[] = { Led::off, Led::latched, Led::over };
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        g.saveState();
-        g.reduceClipRegion (0, 20 * frame, 20, 20);
-        drawLed (g, { 10.0f, 20.0f * (float) frame + 10.0f }, states[frame]);
-        g.restoreState();
-    }
-    return image;
+    return drawLedStrip ([] (juce::Graphics& g, juce::Point<float> centre, int frame) {
+        const Led states[] = { Led::off, Led::latched, Led::over };
+        drawLed (g, centre, states[frame]);
+    });
 }
 
 juce::Image drawTypeSwitch (const Fonts& fonts)
 {
-    auto image = newImage (true, 65, 82);
-    juce::Graphics g (image);
-    const std::vector<SwitchLabel> labels { { "A", "TYPE" }, { "B", "TYPE" } };
-    for (int frame = 0; frame < 2; ++frame)
-        drawButtonRow (g, { 0.0f, 41.0f * (float) frame, 65.0f, 41.0f }, labels, frame, fonts, 14.0f);
-    return image;
+    return drawSwitchStrip (true, 65, 41, { { "A", "TYPE" }, { "B", "TYPE" } }, fonts, 14.0f);
 }
 
 juce::Image drawMidAttenSelector (const Fonts& fonts)
 {
-    auto image = newImage (false, 70, 123);
-    juce::Graphics g (image);
-    const std::vector<SwitchLabel> labels { { "0", "dB" }, { minus() + "3", "dB" }, { minus() + "6", "dB" } };
-    for (int frame = 0; frame < 3; ++frame)
-        drawButtonRow (g, { 0.0f, 41.0f * (float) frame, 70.0f, 41.0f }, labels, frame, fonts, 11.0f);
-    return image;
+    return drawSwitchStrip (false, 70, 41, { { "0", "dB" }, { minus() + "3", "dB" }, { minus() + "6", "dB" } }, fonts, 11.0f);
 }
 } // namespace veld::artgen

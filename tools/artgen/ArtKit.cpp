@@ -125,6 +125,35 @@ void drawControlRecess (juce::Graphics& g, juce::Rectangle<float> area)
     g.drawHorizontalLine ((int) area.getBottom() - 1, area.getX() + 2.0f, area.getRight() - 2.0f);
 }
 
+juce::String minus() { return juce::String::charToString ((juce::juce_wchar) 0x2212); }
+
+juce::String infinity() { return juce::String::charToString ((juce::juce_wchar) 0x221e); }
+
+juce::Image drawSwitchStrip (bool withAlpha, int frameWidth, int frameHeight, const std::vector<SwitchLabel>& labels,
+                             const Fonts& fonts, float textHeight)
+{
+    auto image = newImage (withAlpha, frameWidth, frameHeight * (int) labels.size());
+    juce::Graphics g (image);
+    for (int frame = 0; frame < (int) labels.size(); ++frame)
+        drawButtonRow (g, { 0.0f, (float) (frameHeight * frame), (float) frameWidth, (float) frameHeight }, labels,
+                       frame, fonts, textHeight);
+    return image;
+}
+
+juce::Image drawLedStrip (const std::function<void (juce::Graphics&, juce::Point<float>, int)>& drawFrame)
+{
+    auto image = newImage (true, 20, 60);
+    juce::Graphics g (image);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        g.saveState();
+        g.reduceClipRegion (0, 20 * frame, 20, 20);
+        drawFrame (g, { 10.0f, 20.0f * (float) frame + 10.0f }, frame);
+        g.restoreState();
+    }
+    return image;
+}
+
 void drawButtonRow (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<SwitchLabel>& labels,
                     int lit, const Fonts& fonts, float textHeight)
 {

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace veld::artgen
@@ -42,6 +43,11 @@ void drawPanelText (juce::Graphics& g, const juce::String& text, const juce::Fon
 juce::Path textPath (const juce::String& text, const juce::Font& font, juce::Point<float> centre,
                      float rotation = 0.0f);
 
+// The minus sign (U+2212), which sits on the figures' centre line where a hyphen would not.
+juce::String minus();
+// The infinity sign (U+221E).
+juce::String infinity();
+
 // A recessed slot holding a row of backlit push buttons; the button at index `lit` glows amber.
 // The whole area is painted opaque.
 struct SwitchLabel
@@ -52,6 +58,15 @@ struct SwitchLabel
 };
 void drawButtonRow (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<SwitchLabel>& labels,
                     int lit, const Fonts& fonts, float textHeight);
+
+// A switch's sprite strip: one frame per label, frames stacked downwards, each the button row
+// with that label's button lit.
+juce::Image drawSwitchStrip (bool withAlpha, int frameWidth, int frameHeight, const std::vector<SwitchLabel>& labels,
+                             const Fonts& fonts, float textHeight);
+
+// A 20 x 60 strip of the three LED frames (off, latched, over), each drawn by drawFrame (g,
+// centre, frame) clipped to its 20 x 20 square.
+juce::Image drawLedStrip (const std::function<void (juce::Graphics&, juce::Point<float>, int)>& drawFrame);
 
 // A slot in the panel that a control sprite sits in, slightly larger than the sprite.
 void drawControlRecess (juce::Graphics& g, juce::Rectangle<float> area);

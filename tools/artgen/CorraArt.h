@@ -7,6 +7,15 @@
 
 namespace veld::artgen
 {
+// The PPM dial: a black card printed in warm white, the over band in red.
+namespace ppmdial
+{
+const juce::Colour card { 0xff131417 };
+const juce::Colour ink { 0xfff0eadb };
+const juce::Colour inkDim { 0xffb4ad9e };
+const juce::Colour overInk { 0xffd83a26 };
+} // namespace ppmdial
+
 juce::Image drawPpmMeterFace (const Fonts& fonts, bool midSide); // 540 x 167, RGBA, opaque
 juce::Image drawPpmOverLed();                                     // 20 x 60: off, latched, over
 juce::Image drawPpmSettingsFace (const Fonts& fonts);             // 540 x 167, RGBA, opaque

@@ -2,6 +2,7 @@
 
 #include "ArtKit.h"
 #include "CorraMLayout.h"
+#include "PreviewKit.h"
 
 namespace veld::artgen
 {
@@ -9,61 +10,34 @@ namespace
 {
 using namespace corramlayout;
 
-juce::Image load (const juce::File& root, const char* path)
-{
-    return juce::ImageFileFormat::loadFrom (root.getChildFile (path));
-}
-
-void frameAt (juce::Graphics& g, const juce::Image& sprite, int x, int y, int frameY, int w, int h)
-{
-    g.setOpacity (1.0f);
-    g.drawImage (sprite, x, y, w, h, 0, frameY, w, h);
-}
-
 // A needle or hold mark as the meter strokes it, cut off at the meter's bounds.
 void drawNeedle (juce::Graphics& g, double value, juce::Colour colour, float inner, float outer, float thickness)
 {
-    const auto a = ppmscale::markPoint (meter, value, inner);
-    const auto b = ppmscale::markPoint (meter, value, outer);
-    juce::Path needle;
-    needle.startNewSubPath ((float) a.x, (float) a.y);
-    needle.lineTo ((float) b.x, (float) b.y);
-    needle.closeSubPath();
-    g.saveState();
-    g.reduceClipRegion (meterX, meterY, corra::kPpmMeterWidth, corra::kPpmMeterHeight);
-    g.setOrigin (meterX, meterY);
-    g.setColour (colour);
-    g.strokePath (needle, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    g.restoreState();
+    strokeNeedle (g, ppmscale::markPoint (meter, value, inner), ppmscale::markPoint (meter, value, outer),
+                  { meterX, meterY, corra::kPpmMeterWidth, corra::kPpmMeterHeight }, colour, thickness);
 }
 
 // holdPosition 0 Off, 1 Infinity, 2 On (the hold look's frames 0, 2, 1); led 0 off, 1 latched,
 // 2 over.
 juce::Image front (const juce::File& root, double needle, double hold, int holdPosition, int led)
 {
-    auto face = load (root, "corram/art/meter_face.png").createCopy();
+    auto face = loadArt (root, "corram/art/meter_face.png").createCopy();
     juce::Graphics g (face);
     drawNeedle (g, needle, juce::Colour (229, 218, 202), corra::kPpmNeedleInnerRadius, corra::kPpmNeedleOuterRadius, 2.4f);
     if (holdPosition != 0)
         drawNeedle (g, hold, juce::Colour (255, 0, 0), corra::kPpmHoldInnerRadius, corra::kPpmHoldOuterRadius, 2.8f);
-    frameAt (g, load (root, "corra/art/over_led.png"), ledPlace.getX(), ledPlace.getY(), 20 * led, 20, 20);
+    frameAt (g, loadArt (root, "corra/art/over_led.png"), ledPlace.getX(), ledPlace.getY(), 20 * led, 20, 20);
 
     const int holdFrame[] = { 0, 2, 1 };
-    g.saveState();
-    g.reduceClipRegion (holdSelector);
-    frameAt (g, load (root, "kit/art/hold_selector.png"), holdKeys.getX(), holdKeys.getY(), 24 * holdFrame[holdPosition], 86, 24);
-    g.restoreState();
-    frameAt (g, load (root, "kit/art/help_icon.png"), helpIcon.getX(), helpIcon.getY(), 0, 11, 11);
+    drawHoldAndHelp (g, root, holdSelector, holdKeys.getPosition(), 24 * holdFrame[holdPosition], helpIcon.getPosition());
     return face;
 }
 
 juce::Image settings (const juce::File& root, const char* path, juce::Rectangle<int> box)
 {
-    auto face = load (root, path).createCopy();
+    auto face = loadArt (root, path).createCopy();
     juce::Graphics g (face);
-    g.setColour (juce::Colour (178, 177, 177).withAlpha ((juce::uint8) 204));
-    g.setFont (10.0f);
-    g.drawFittedText ("v.2.0.2", box, juce::Justification::centredBottom, 1, 0.7f);
+    drawPrintedTexts (g, { { "v.2.0.2", box } });
     return face;
 }
 
@@ -81,11 +55,7 @@ juce::Image grid (const juce::Array<juce::Image>& images, int columns)
 
 juce::Image zoom (const juce::Image& image, int factor)
 {
-    auto out = newImage (false, image.getWidth() * factor, image.getHeight() * factor);
-    juce::Graphics g (out);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (image, 0, 0, out.getWidth(), out.getHeight(), 0, 0, image.getWidth(), image.getHeight());
-    return out;
+    return artgen::zoom (image, image.getBounds(), factor);
 }
 } // namespace
 
@@ -101,12 +71,12 @@ bool writeCorraMPreviews (const juce::File& folder, const juce::File& root)
     // needle at mark 1 with the hold hidden (Off).
     write (zoom (grid ({ front (root, 0.16, 40.0, 1, 2), front (root, corra::ppmMarkValue (1), 1.0, 0, 0) }, 2), 2),
            "corram_front_ends.png");
-    write (load (root, "corram/art/meter_face.png"), "corram_face_bare.png");
+    write (loadArt (root, "corram/art/meter_face.png"), "corram_face_bare.png");
     const auto settingsFace = settings (root, "corram/art/settings_face.png", versionBox);
     write (zoom (settingsFace, 2), "corram_settings.png");
 
     // The family: the mono VU and the mono PPM, meter and settings faces.
-    write (grid ({ load (root, "arlom/art/meter_face.png"), atReference,
+    write (grid ({ loadArt (root, "arlom/art/meter_face.png"), atReference,
                    settings (root, "arlom/art/settings_face.png", { 84, 84, 110, 14 }), settingsFace }, 2),
            "corram_family.png");
     return ok;

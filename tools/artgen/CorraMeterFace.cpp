@@ -3,6 +3,7 @@
 // under glass in a black bezel. The needle and hold mark are drawn by the meters, the LED too.
 
 #include "CorraArt.h"
+#include "FaceParts.h"
 #include "PanelPrint.h"
 #include "PpmScaleLayout.h"
 
@@ -13,11 +14,7 @@ namespace veld::artgen
 namespace
 {
 using namespace ppmscale;
-
-const juce::Colour dialColour { 0xff131417 };
-const juce::Colour ink { 0xfff0eadb };
-const juce::Colour inkDim { 0xffb4ad9e };
-const juce::Colour overInk { 0xffd83a26 };
+using namespace ppmdial;
 
 // The window through which the dial shows, in meter coordinates. Its lower edge is the meter's
 // lower edge, where the needle is cut off, so the needle vanishes under the bezel.
@@ -74,9 +71,9 @@ juce::Image printDial (const Fonts& fonts, int meter)
                 const float glow = 1.0f - juce::jmin (1.0f, std::sqrt (dx * dx + dy * dy) / 190.0f);
                 const float grain = (hashUnit (x, y, 31) - 0.5f) * 0.035f;
                 const float lift = 1.0f + 0.55f * glow * glow + grain;
-                pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (dialColour.getFloatRed() * lift,
-                                                                          dialColour.getFloatGreen() * lift,
-                                                                          dialColour.getFloatBlue() * lift, 1.0f));
+                pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (card.getFloatRed() * lift,
+                                                                          card.getFloatGreen() * lift,
+                                                                          card.getFloatBlue() * lift, 1.0f));
             }
     }
 
@@ -133,23 +130,10 @@ juce::Image printDial (const Fonts& fonts, int meter)
     return image;
 }
 
-juce::Path roundedRect (juce::Rectangle<float> area, float corner)
-{
-    juce::Path path;
-    path.addRoundedRectangle (area, corner);
-    return path;
-}
-
 // One meter unit in meter coordinates: bezel, window with the dial, glass.
 void drawMeterUnit (juce::Graphics& g, const juce::Image& dial)
 {
-    // Bezel: black anodised, lit from above, as on the VU faces.
-    g.setGradientFill ({ juce::Colour (0xff4a4a4f), 0.0f, bezelArea.getY(), juce::Colour (0xff1d1d20), 0.0f, bezelArea.getBottom(), false });
-    g.fillRoundedRectangle (bezelArea, 6.0f);
-    g.setGradientFill ({ juce::Colours::white.withAlpha (0.30f), 0.0f, bezelArea.getY(), juce::Colours::white.withAlpha (0.0f), 0.0f, bezelArea.getY() + 30.0f, false });
-    g.drawRoundedRectangle (bezelArea.reduced (0.5f), 5.5f, 1.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.drawHorizontalLine ((int) bezelArea.getBottom() - 1, bezelArea.getX() + 5.0f, bezelArea.getRight() - 5.0f);
+    drawBezel (g, bezelArea); // as on the VU faces
 
     const juce::Rectangle<float> walls { 0.0f, 0.0f, 250.0f, windowArea.getBottom() + 3.0f };
     g.setGradientFill ({ juce::Colour (0xff0a0a0b), 0.0f, walls.getY(), juce::Colour (0xff2a2826), 0.0f, walls.getBottom(), false });
@@ -161,13 +145,7 @@ void drawMeterUnit (juce::Graphics& g, const juce::Image& dial)
     g.setOpacity (1.0f);
     g.drawImageAt (dial, 0, 0);
 
-    // The bezel's shadow on the dial, deepest under the top edge.
-    g.setGradientFill ({ juce::Colours::black.withAlpha (0.55f), 0.0f, windowArea.getY(), juce::Colours::black.withAlpha (0.0f), 0.0f, windowArea.getY() + 9.0f, false });
-    g.fillRect (windowArea);
-    g.setGradientFill ({ juce::Colours::black.withAlpha (0.35f), windowArea.getX(), 0.0f, juce::Colours::black.withAlpha (0.0f), windowArea.getX() + 7.0f, 0.0f, false });
-    g.fillRect (windowArea);
-    g.setGradientFill ({ juce::Colours::black.withAlpha (0.35f), windowArea.getRight(), 0.0f, juce::Colours::black.withAlpha (0.0f), windowArea.getRight() - 7.0f, 0.0f, false });
-    g.fillRect (windowArea);
+    drawWindowShadows (g, windowArea, 0.55f, 9.0f, 0.35f);
 
     // Glass: on the black dial the sheen shows more than on the VU's card; keep it faint and away
     // from the LED's place.
@@ -192,9 +170,7 @@ void drawMeterUnit (juce::Graphics& g, const juce::Image& dial)
 
 void drawPpmMeterWindow (juce::Graphics& g, const Fonts& fonts, int meter, juce::Point<int> origin)
 {
-    auto outline = roundedRect (bezelArea, 6.0f);
-    outline.applyTransform (juce::AffineTransform::translation (origin.toFloat()));
-    juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 6, { 0, 2 }).drawForPath (g, outline);
+    drawWindowDropShadow (g, bezelArea, origin);
     g.saveState();
     g.setOrigin (origin);
     drawMeterUnit (g, printDial (fonts, meter));
@@ -203,49 +179,12 @@ void drawPpmMeterWindow (juce::Graphics& g, const Fonts& fonts, int meter, juce:
 
 juce::Image drawPpmMeterFace (const Fonts& fonts, bool midSide)
 {
-    constexpr int width = 540, height = 167;
-    auto face = newImage (true, width, height); // RGBA, every pixel opaque
-    fillBrushedPanel (face, 0, 0, height);
-
+    auto face = newFacePanel (true, 540, 167); // RGBA, every pixel opaque
     juce::Graphics g (face);
-    g.setColour (juce::Colours::white.withAlpha (0.10f));
-    g.drawHorizontalLine (0, 0.0f, (float) width);
-    g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.drawHorizontalLine (height - 1, 0.0f, (float) width);
-
     for (int meter = 0; meter < 2; ++meter)
         drawPpmMeterWindow (g, fonts, meter, { meterX (meter), meterY });
-
-    // Channel legends above the windows, on the needles' centre lines.
-    const auto channelFont = fontOf (fonts.bold, 10.5f, 0.05f);
-    for (int meter = 0; meter < 2; ++meter)
-    {
-        const float centre = (float) meterX (meter) + centreOf (meter).x;
-        const char* name = meter == 0 ? (midSide ? "M" : "L") : (midSide ? "S" : "R");
-        drawPanelText (g, name, channelFont, { centre - 20.0f, 0.0f, 40.0f, 12.0f }, juce::Justification::centred,
-                       palette::panelInk);
-    }
-    drawPanelText (g, "HELP", fontOf (fonts.sans, 6.5f, 0.1f), { 496.0f, 0.0f, 29.0f, 11.0f },
-                   juce::Justification::centredRight, palette::panelInkDim);
-
-    // Slots of the LR/MS switch and the hold selector (whose frame starts 9 px into the slider).
-    drawControlRecess (g, { 7.0f, 141.0f, 89.0f, 26.0f });
-    drawControlRecess (g, { 441.0f, 141.0f, 80.0f, 26.0f });
-    drawPanelText (g, "HOLD", fontOf (fonts.bold, 7.5f, 0.08f), { 390.0f, 142.0f, 46.0f, 24.0f },
-                   juce::Justification::centredRight, palette::panelInk);
-
-    // The flip zone: a name plate that opens the settings face.
-    const juce::Rectangle<float> plate { 218.0f, 143.0f, 110.0f, 22.0f };
-    g.setGradientFill ({ juce::Colour (0xff3c3c40), 0.0f, plate.getY(), juce::Colour (0xff232326), 0.0f, plate.getBottom(), false });
-    g.fillRoundedRectangle (plate, 3.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.16f));
-    g.drawHorizontalLine ((int) plate.getY(), plate.getX() + 3.0f, plate.getRight() - 3.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.drawRoundedRectangle (plate.expanded (0.5f), 3.5f, 1.0f);
-    drawPanelText (g, "VELD CORRA", fontOf (fonts.bold, 9.5f, 0.12f), { plate.getX(), plate.getY() + 1.0f, plate.getWidth(), 11.0f },
-                   juce::Justification::centred, palette::panelInk);
-    drawPanelText (g, "SETTINGS", fontOf (fonts.sans, 6.3f, 0.25f), { plate.getX(), plate.getY() + 11.5f, plate.getWidth(), 9.0f },
-                   juce::Justification::centred, palette::amberLit.withAlpha (0.8f));
+    drawStereoFacePrint (g, fonts, midSide, (float) meterX (0) + centreOf (0).x, (float) meterX (1) + centreOf (1).x,
+                         "VELD CORRA");
     return face;
 }
 } // namespace veld::artgen

@@ -54,28 +54,14 @@ void drawLamp (juce::Graphics& g, juce::Point<float> centre, Lamp state)
 
 juce::Image drawPpmOverLed()
 {
-    auto image = newImage (true, 20, 60);
-    juce::Graphics g (image);
-    const Lamp states[] = { Lamp::off, Lamp::latched, Lamp::over };
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        g.saveState();
-        g.reduceClipRegion (0, 20 * frame, 20, 20);
-        drawLamp (g, { 10.0f, 20.0f * (float) frame + 10.0f }, states[frame]);
-        g.restoreState();
-    }
-    return image;
+    return drawLedStrip ([] (juce::Graphics& g, juce::Point<float> centre, int frame) {
+        const Lamp states[] = { Lamp::off, Lamp::latched, Lamp::over };
+        drawLamp (g, centre, states[frame]);
+    });
 }
 
 juce::Image drawPpmMidAttenSwitch (const Fonts& fonts)
 {
-    constexpr int frameWidth = 70, frameHeight = 67;
-    auto image = newImage (false, frameWidth, 3 * frameHeight);
-    juce::Graphics g (image);
-    const std::vector<SwitchLabel> labels { { "0", "dB" }, { minus() + "3", "dB" }, { minus() + "6", "dB" } };
-    for (int frame = 0; frame < 3; ++frame)
-        drawButtonRow (g, { 0.0f, (float) (frameHeight * frame), (float) frameWidth, (float) frameHeight }, labels,
-                       frame, fonts, 12.0f);
-    return image;
+    return drawSwitchStrip (false, 70, 67, { { "0", "dB" }, { minus() + "3", "dB" }, { minus() + "6", "dB" } }, fonts, 12.0f);
 }
 } // namespace veld::artgen

@@ -69,7 +69,6 @@ void drawKnob (juce::Graphics& g, float angle)
     g.drawLine (pointer, 2.0f);
 }
 
-juce::String infinity() { return juce::String::charToString ((juce::juce_wchar) 0x221e); }
 } // namespace
 
 juce::Image drawHelpIcon (const Fonts& fonts)
@@ -93,12 +92,7 @@ juce::Image drawHelpIcon (const Fonts& fonts)
 
 juce::Image drawLrmsSwitch (const Fonts& fonts)
 {
-    auto image = newImage (true, 87, 48);
-    juce::Graphics g (image);
-    const std::vector<SwitchLabel> labels { { "LR", {} }, { "MS", {} } };
-    for (int frame = 0; frame < 2; ++frame)
-        drawButtonRow (g, { 0.0f, 24.0f * (float) frame, 87.0f, 24.0f }, labels, frame, fonts, 9.5f);
-    return image;
+    return drawSwitchStrip (true, 87, 24, { { "LR", {} }, { "MS", {} } }, fonts, 9.5f);
 }
 
 juce::Image drawHoldSelector (const Fonts& fonts)

@@ -5,6 +5,7 @@
 // then lit per backlight level, so ink and card dim together as on a real meter.
 
 #include "Artwork.h"
+#include "FaceParts.h"
 #include "VuScaleLayout.h"
 
 #include <cmath>
@@ -55,8 +56,6 @@ void figure (juce::Graphics& g, const juce::String& text, const juce::Font& font
 {
     g.fillPath (textPath (text, font, markAt (value, radius), arcAngle (value)));
 }
-
-juce::String minus() { return juce::String::charToString ((juce::juce_wchar) 0x2212); }
 
 // The printed card at full light: scale, figures, legends.
 juce::Image printCard (const Fonts& fonts)
@@ -187,24 +186,11 @@ juce::Image lightCard (const juce::Image& printed, int level)
     return lit;
 }
 
-juce::Path roundedRect (juce::Rectangle<float> area, float corner)
-{
-    juce::Path path;
-    path.addRoundedRectangle (area, corner);
-    return path;
-}
-
 // One meter unit in meter coordinates: bezel, window with the lit card, glass. Drawn the same
 // for both meters and for every backlight frame.
 void drawMeterUnit (juce::Graphics& g, const juce::Image& litCard)
 {
-    // Bezel: black anodised, lit from above.
-    g.setGradientFill ({ juce::Colour (0xff4a4a4f), 0.0f, bezelArea.getY(), juce::Colour (0xff1d1d20), 0.0f, bezelArea.getBottom(), false });
-    g.fillRoundedRectangle (bezelArea, 6.0f);
-    g.setGradientFill ({ juce::Colours::white.withAlpha (0.30f), 0.0f, bezelArea.getY(), juce::Colours::white.withAlpha (0.0f), 0.0f, bezelArea.getY() + 30.0f, false });
-    g.drawRoundedRectangle (bezelArea.reduced (0.5f), 5.5f, 1.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.drawHorizontalLine ((int) bezelArea.getBottom() - 1, bezelArea.getX() + 5.0f, bezelArea.getRight() - 5.0f);
+    drawBezel (g, bezelArea);
 
     // The recess walls: the upper wall in shadow, the lower one catching the lamp light.
     const juce::Rectangle<float> walls { 0.0f, 0.0f, 250.0f, 119.0f };
@@ -217,13 +203,7 @@ void drawMeterUnit (juce::Graphics& g, const juce::Image& litCard)
     g.setOpacity (1.0f);
     g.drawImageAt (litCard, 0, 0);
 
-    // The bezel's shadow on the card, deepest under the top edge.
-    g.setGradientFill ({ juce::Colours::black.withAlpha (0.50f), 0.0f, windowArea.getY(), juce::Colours::black.withAlpha (0.0f), 0.0f, windowArea.getY() + 10.0f, false });
-    g.fillRect (windowArea);
-    g.setGradientFill ({ juce::Colours::black.withAlpha (0.32f), windowArea.getX(), 0.0f, juce::Colours::black.withAlpha (0.0f), windowArea.getX() + 7.0f, 0.0f, false });
-    g.fillRect (windowArea);
-    g.setGradientFill ({ juce::Colours::black.withAlpha (0.32f), windowArea.getRight(), 0.0f, juce::Colours::black.withAlpha (0.0f), windowArea.getRight() - 7.0f, 0.0f, false });
-    g.fillRect (windowArea);
+    drawWindowShadows (g, windowArea, 0.50f, 10.0f, 0.32f);
 
     // Glass: a soft sheen over the upper card with a curved lower edge, and a faint streak.
     juce::Path sheen;
@@ -251,8 +231,6 @@ juce::Image drawBacklightFrame (const juce::Image& printed, int level)
     drawMeterUnit (g, lightCard (printed, level));
     return frame;
 }
-
-juce::Path bezelOutline() { return roundedRect (bezelArea, 6.0f); }
 } // namespace
 
 juce::Image drawBacklightStrip (const Fonts& fonts)
@@ -267,38 +245,11 @@ juce::Image drawBacklightStrip (const Fonts& fonts)
 
 juce::Image drawMeterFace (const Fonts& fonts, bool midSide, const juce::Image& backlightStrip)
 {
-    constexpr int width = 540, height = 167;
-    auto face = newImage (false, width, height);
-    fillBrushedPanel (face, 0, 0, height);
-
+    auto face = newFacePanel (false, 540, 167);
     juce::Graphics g (face);
-
-    // Panel edges.
-    g.setColour (juce::Colours::white.withAlpha (0.10f));
-    g.drawHorizontalLine (0, 0.0f, (float) width);
-    g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.drawHorizontalLine (height - 1, 0.0f, (float) width);
-
     drawVuMeterWindows (g, fonts, { { leftMeterX, meterY }, { rightMeterX, meterY } }, backlightStrip);
-
-    // Channel legends above the windows, on the needle's centre line.
-    const auto channelFont = fontOf (fonts.bold, 10.5f, 0.05f);
     const auto centre = (float) arlo::kVuPivotX + 0.5f;
-    drawPanelText (g, midSide ? "M" : "L", channelFont, { (float) leftMeterX + centre - 20.0f, 0.0f, 40.0f, 12.0f },
-                   juce::Justification::centred, palette::panelInk);
-    drawPanelText (g, midSide ? "S" : "R", channelFont, { (float) rightMeterX + centre - 20.0f, 0.0f, 40.0f, 12.0f },
-                   juce::Justification::centred, palette::panelInk);
-    drawPanelText (g, "HELP", fontOf (fonts.sans, 6.5f, 0.1f), { 496.0f, 0.0f, 29.0f, 11.0f },
-                   juce::Justification::centredRight, palette::panelInkDim);
-
-    // Slots of the LR/MS switch and the hold selector (whose frame starts 9 px into the slider).
-    drawControlRecess (g, { 7.0f, 141.0f, 89.0f, 26.0f });
-    drawControlRecess (g, { 441.0f, 141.0f, 80.0f, 26.0f });
-    drawPanelText (g, "HOLD", fontOf (fonts.bold, 7.5f, 0.08f), { 390.0f, 142.0f, 46.0f, 24.0f },
-                   juce::Justification::centredRight, palette::panelInk);
-
-    // The flip zone: a name plate that opens the settings face.
-    drawSettingsPlate (g, fonts, { 218.0f, 143.0f, 110.0f, 22.0f }, "VELD ARLO");
+    drawStereoFacePrint (g, fonts, midSide, (float) leftMeterX + centre, (float) rightMeterX + centre, "VELD ARLO");
     return face;
 }
 
@@ -308,9 +259,7 @@ void drawVuMeterWindows (juce::Graphics& g, const Fonts& fonts, const std::vecto
     const auto lit = lightCard (printCard (fonts), faceBacklightLevel);
     for (auto origin : origins)
     {
-        auto outline = bezelOutline();
-        outline.applyTransform (juce::AffineTransform::translation (origin.toFloat()));
-        juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 6, { 0, 2 }).drawForPath (g, outline);
+        drawWindowDropShadow (g, bezelArea, origin);
         g.saveState();
         g.setOrigin (origin);
         drawMeterUnit (g, lit);

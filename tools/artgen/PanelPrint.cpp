@@ -4,8 +4,6 @@
 
 namespace veld::artgen
 {
-juce::String minus() { return juce::String::charToString ((juce::juce_wchar) 0x2212); }
-
 juce::Point<float> knobCentre (juce::Point<int> knobTopLeft)
 {
     return { (float) knobTopLeft.x + knobFrameWidth * 0.5f, (float) knobTopLeft.y + knobFrameHeight * 0.5f };
@@ -52,6 +50,50 @@ void drawLegend (juce::Graphics& g, const Fonts& fonts, const juce::String& text
 {
     drawPanelText (g, text, fontOf (fonts.bold, 7.6f, 0.10f), { centreX - 45.0f, top, 90.0f, 10.0f },
                    juce::Justification::centred, palette::panelInk);
+}
+
+void drawReferenceKnob (juce::Graphics& g, const Fonts& fonts, juce::Point<int> knob, const juce::Font& small)
+{
+    drawLegend (g, fonts, "REFERENCE", knobCentre (knob).x, 9.0f);
+    juce::Array<ScaleMark> marks;
+    for (int position = 0; position <= 24; ++position)
+        marks.add ({ referenceFrame (position), position % 6 == 0 });
+    drawKnobScale (g, knob, marks);
+    drawKnobFigure (g, knob, referenceFrame (6), 27.0f, minus() + "18", small);
+    drawKnobFigure (g, knob, referenceFrame (12), 25.5f, minus() + "12", small);
+    drawKnobFigure (g, knob, referenceFrame (18), 27.0f, minus() + "6", small);
+}
+
+void drawOverLevelKnob (juce::Graphics& g, const Fonts& fonts, juce::Point<int> knob, const juce::Font& small,
+                        const juce::String& firstText, float firstRadius)
+{
+    drawLegend (g, fonts, "OVER LEVEL", knobCentre (knob).x, 9.0f);
+    const int frames[] = { 6, 19, 32, 44 };
+    juce::Array<ScaleMark> marks;
+    for (auto frame : frames)
+        marks.add ({ frame, true });
+    drawKnobScale (g, knob, marks);
+    drawKnobFigure (g, knob, frames[0], firstRadius, firstText, small);
+    drawKnobFigure (g, knob, frames[1], 26.5f, minus() + "3", small);
+    drawKnobFigure (g, knob, frames[2], 26.5f, minus() + "1", small);
+    drawKnobFigure (g, knob, frames[3], 27.0f, "0", small);
+    drawPanelText (g, "dBFS", small, { knobCentre (knob).x - 20.0f, 75.0f, 40.0f, 9.0f },
+                   juce::Justification::centred, palette::panelInkDim);
+}
+
+void drawOverCountKnob (juce::Graphics& g, const Fonts& fonts, juce::Point<int> knob, const juce::Font& small)
+{
+    drawLegend (g, fonts, "OVER COUNT", knobCentre (knob).x - 4.0f, 87.0f);
+    const int frames[] = { 2, 8, 12, 18, 23, 28, 33, 37, 42, 48 };
+    juce::Array<ScaleMark> marks;
+    for (int i = 0; i < 10; ++i)
+    {
+        marks.add ({ frames[i], i == 0 || i == 9 || i == 2 });
+        drawKnobFigure (g, knob, frames[i], 26.0f, juce::String (i + 1), small);
+    }
+    drawKnobScale (g, knob, marks);
+    drawPanelText (g, "SAMPLES", fontOf (fonts.sans, 5.6f, 0.15f), { knobCentre (knob).x - 20.0f, 156.0f, 40.0f, 9.0f },
+                   juce::Justification::centred, palette::panelInkDim);
 }
 
 void drawValueWindow (juce::Graphics& g, juce::Rectangle<float> area)

@@ -9,9 +9,6 @@
 
 namespace veld::artgen
 {
-// The minus sign (U+2212), which sits on the figures' centre line where a hyphen would not.
-juce::String minus();
-
 // The knob frame a look shows for a knob position (the looks' own frame rules): the reference
 // knob (0..24) and the knobs of 0..20.
 inline int referenceFrame (int position) { return (int) std::floor ((double) position * 2.0899999141693115); }
@@ -37,6 +34,15 @@ void drawKnobFigure (juce::Graphics& g, juce::Point<int> knob, int frame, float 
 
 // A control's name, centred on centreX, 10 px high from top.
 void drawLegend (juce::Graphics& g, const Fonts& fonts, const juce::String& text, float centreX, float top);
+
+// The knobs both stereo settings faces carry, each with its legend, printed scale and figures in
+// the small font: the reference level (0..24 = -24..0 dBFS), the over level (the first of its four
+// stops, relative to the reference, printed as firstText at firstRadius; then -3, -1 and 0 dBFS)
+// and the over count (1..10 samples in a row).
+void drawReferenceKnob (juce::Graphics& g, const Fonts& fonts, juce::Point<int> knob, const juce::Font& small);
+void drawOverLevelKnob (juce::Graphics& g, const Fonts& fonts, juce::Point<int> knob, const juce::Font& small,
+                        const juce::String& firstText, float firstRadius);
+void drawOverCountKnob (juce::Graphics& g, const Fonts& fonts, juce::Point<int> knob, const juce::Font& small);
 
 // A dark window in which the editor prints a value.
 void drawValueWindow (juce::Graphics& g, juce::Rectangle<float> area);

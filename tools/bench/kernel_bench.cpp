@@ -70,19 +70,13 @@ enum class Case
     mono,
 };
 
-void vuKernel (benchmark::State& state, KernelPath path, Case c)
+// Runs a kernel on a loud passage first, then times it on the signal or, for the silence case, on
+// zeros. run (left, right) processes one block.
+template <typename Needle, typename Run>
+void timeBlocks (benchmark::State& state, Case c, Needle& needle, Run run)
 {
     const auto signal = noisy();
     const std::vector<float> loud (blockSize, 0.9f), zeros (blockSize, 0.0f);
-    VuNeedle l, r;
-    const auto block = vuBlock (c == Case::midSide);
-
-    const auto run = [&] (const float* a, const float* b) {
-        if (c == Case::mono)
-            veld::kit::runVuMono (block, l.channel(), r.input, a, b, blockSize, path);
-        else
-            veld::kit::runVuStereo (block, l.channel(), r.channel(), a, c == Case::oneInput ? nullptr : b, blockSize, path);
-    };
 
     for (int i = 0; i < 200; ++i)
         run (loud.data(), loud.data());
@@ -95,11 +89,27 @@ void vuKernel (benchmark::State& state, KernelPath path, Case c)
         else
             run (signal.left.data() + position, signal.right.data() + position);
         position = (position + blockSize) % (blockSize * numBlocks);
-        benchmark::DoNotOptimize (l.needle);
+        benchmark::DoNotOptimize (needle);
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
+
+void vuKernel (benchmark::State& state, KernelPath path, Case c)
+{
+    VuNeedle l, r;
+    const auto block = vuBlock (c == Case::midSide);
+
+    const auto run = [&] (const float* a, const float* b) {
+        if (c == Case::mono)
+            veld::kit::runVuMono (block, l.channel(), r.input, a, b, blockSize, path);
+        else
+            veld::kit::runVuStereo (block, l.channel(), r.channel(), a, c == Case::oneInput ? nullptr : b, blockSize, path);
+    };
+
+    timeBlocks (state, c, l.needle, run);
+}
+
 // A PPM needle as the processors build theirs, at 48 kHz with the default times.
 struct PpmNeedle
 {
@@ -112,8 +122,6 @@ struct PpmNeedle
 
 void ppmKernel (benchmark::State& state, KernelPath path, Case c)
 {
-    const auto signal = noisy();
-    const std::vector<float> loud (blockSize, 0.9f), zeros (blockSize, 0.0f);
     PpmNeedle l, r;
     veld::kit::PpmBlock block;
     block.midSide = c == Case::midSide;
@@ -129,21 +137,7 @@ void ppmKernel (benchmark::State& state, KernelPath path, Case c)
             veld::kit::runPpmStereo (block, l.channel(), r.channel(), a, c == Case::oneInput ? nullptr : b, blockSize, path);
     };
 
-    for (int i = 0; i < 200; ++i)
-        run (loud.data(), loud.data());
-
-    int position = 0;
-    for (auto _ : state)
-    {
-        if (c == Case::silence)
-            run (zeros.data(), zeros.data());
-        else
-            run (signal.left.data() + position, signal.right.data() + position);
-        position = (position + blockSize) % (blockSize * numBlocks);
-        benchmark::DoNotOptimize (l.needle);
-    }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, c, l.needle, run);
 }
 } // namespace
 

@@ -4,27 +4,19 @@
 // they would in a host.
 #include "corra/MeterSettings.h"
 #include "corra/VeldCorraAudioProcessor.h"
+#include "tools/demo_shared/SineDemo.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace
 {
 using veld::corra::MeterSettings;
 using veld::corra::VeldCorraAudioProcessor;
+using namespace veld::demo;
 
-constexpr double rate = 48000.0;
-constexpr int blockSize = 48;       // 1 ms
 constexpr int rowEveryBlocks = 100; // a table row every 100 ms
-
-struct Segment
-{
-    const char* label;
-    double seconds;
-    double dbfs; // peak level of the 1 kHz sine; below -200 is silence
-};
 
 const Segment segments[] {
     { "-12 dBFS", 1.0, -12.0 },
@@ -46,15 +38,11 @@ std::string ppmText (double v)
 
 int main (int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        std::printf ("usage: %s\n(no options; settings are read from $XDG_CONFIG_HOME/Veld-works/VELDCORRA)\n", argv[0]);
-        return std::strcmp (argv[i], "--help") == 0 ? 0 : 2;
-    }
+    if (int exitCode = 0; printedUsage (argc, argv, "VELDCORRA", exitCode))
+        return exitCode;
 
     VeldCorraAudioProcessor p;
-    p.setPlayConfigDetails (2, 2, rate, blockSize);
-    p.prepareToPlay (rate, blockSize);
+    prepareStereo (p);
 
     std::printf ("Veld Corra stereo PPM, %g Hz, %d-sample blocks\n", rate, blockSize);
     std::printf ("settings: reference %s, integration %s, hold %s, return %s, over count %g\n",
@@ -65,37 +53,16 @@ int main (int argc, char** argv)
     std::printf ("  time  signal    |  needle (v, dB)            hold (v, dB)              over\n");
     std::printf ("  ----  --------  |  ------------------------  ------------------------  ----\n");
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    long sample = 0;
-    int block = 0;
     double settled = 0.0;
+    playSegments (p, segments, 1.0f, [&] (const Segment& segment, int block, long sample) {
+        if (segment.dbfs == -12.0)
+            settled = p.needleLeft;
 
-    for (const auto& segment : segments)
-    {
-        const double amplitude = segment.dbfs < -200.0 ? 0.0 : std::pow (10.0, segment.dbfs / 20.0);
-        const long blocks = std::lround (segment.seconds * rate / blockSize);
-
-        for (long b = 0; b < blocks; ++b, ++block)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const auto s = (float) (amplitude * std::sin (6.283185307179586 * 1000.0 * (double) (sample + i) / rate));
-                buffer.setSample (0, i, s);
-                buffer.setSample (1, i, s);
-            }
-
-            p.processBlock (buffer, midi);
-            sample += blockSize;
-            if (segment.dbfs == -12.0)
-                settled = p.needleLeft;
-
-            if ((block + 1) % rowEveryBlocks == 0)
-                std::printf ("%6.2f  %-8s  |  %s  %s  %s\n", (double) sample / rate, segment.label,
-                             ppmText (p.needleLeft).c_str(), ppmText (p.peakHoldLeft).c_str(),
-                             p.overCounterLeft >= MeterSettings::overCountSamples ? "OVER" : "");
-        }
-    }
+        if ((block + 1) % rowEveryBlocks == 0)
+            std::printf ("%6.2f  %-8s  |  %s  %s  %s\n", (double) sample / rate, segment.label,
+                         ppmText (p.needleLeft).c_str(), ppmText (p.peakHoldLeft).c_str(),
+                         p.overCounterLeft >= MeterSettings::overCountSamples ? "OVER" : "");
+    });
 
     std::printf ("\nsummary: the sine peaking at -12 dBFS reads %.4f (%+.2f dB against the reference)\n", settled,
                  20.0 * std::log10 (settled));

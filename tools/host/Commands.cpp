@@ -92,10 +92,8 @@ juce::String saveState (const Options& o, HostedPlugin& plugin)
     return {};
 }
 
-int runInfo (const Options& o, HostedPlugin& plugin, std::ostream& out)
+int finishWithState (const Options& o, HostedPlugin& plugin, std::ostream& out)
 {
-    printDescription (plugin, out);
-    out << "channels: " << plugin.numInputs() << " in, " << plugin.numOutputs() << " out\n";
     printParameters (plugin, out);
     printState (plugin, out);
     if (const auto error = saveState (o, plugin); error.isNotEmpty())
@@ -106,15 +104,17 @@ int runInfo (const Options& o, HostedPlugin& plugin, std::ostream& out)
     return exitOk;
 }
 
+int runInfo (const Options& o, HostedPlugin& plugin, std::ostream& out)
+{
+    printDescription (plugin, out);
+    out << "channels: " << plugin.numInputs() << " in, " << plugin.numOutputs() << " out\n";
+    return finishWithState (o, plugin, out);
+}
+
 int runState (const Options& o, HostedPlugin& plugin, std::ostream& out)
 {
-    printParameters (plugin, out);
-    printState (plugin, out);
-    if (const auto error = saveState (o, plugin); error.isNotEmpty())
-    {
-        std::cerr << "veld_host: error: " << error << "\n";
-        return exitRefused;
-    }
+    if (const int code = finishWithState (o, plugin, out); code != exitOk)
+        return code;
     if (o.saveState != juce::File())
         out << "saved: " << o.saveState.getFullPathName() << "\n";
     return exitOk;

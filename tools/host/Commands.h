@@ -42,6 +42,9 @@ void printDescription (HostedPlugin&, std::ostream&);
 void printParameters (HostedPlugin&, std::ostream&);
 void printState (HostedPlugin&, std::ostream&);
 juce::String saveState (const Options&, HostedPlugin&);
+// How info, play and state end: the parameters and the state printed, then --save-state. Returns
+// the exit code (refused, with the error on stderr, when the state cannot be saved).
+int finishWithState (const Options&, HostedPlugin&, std::ostream&);
 
 int runInfo (const Options&, HostedPlugin&, std::ostream&);
 int runPlay (const Options&, HostedPlugin&, std::ostream&);

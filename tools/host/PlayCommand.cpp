@@ -141,13 +141,6 @@ int runPlay (const Options& o, HostedPlugin& plugin, std::ostream& out)
         out << "written: " << o.wavOut.getFullPathName() << "\n";
     }
 
-    printParameters (plugin, out);
-    printState (plugin, out);
-    if (const auto error = saveState (o, plugin); error.isNotEmpty())
-    {
-        std::cerr << "veld_host: error: " << error << "\n";
-        return exitRefused;
-    }
-    return exitOk;
+    return finishWithState (o, plugin, out);
 }
 } // namespace veld::host
