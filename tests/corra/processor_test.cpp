@@ -352,13 +352,20 @@ TEST_F (ProcessorTest, AHoldResetFromAnotherThreadIsNeverLost)
 {
     auto p = preparedProcessor();
     std::atomic<bool> loud { false }, stop { false };
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks { 0 }, allowed { 0 };
 
+    // The audio thread runs the blocks it is allowed, so however long this thread is kept
+    // waiting the meter never sits in silence long enough for the hold to fall by itself.
     std::thread audio ([&] {
         const auto burst = alternating (0.5, 512);
         const auto quiet = silence (512);
         while (! stop)
         {
+            if (blocks >= allowed)
+            {
+                std::this_thread::yield();
+                continue;
+            }
             const juce::ScopedLock lock (p->getCallbackLock()); // as a host's audio thread runs blocks
             const auto& signal = loud ? burst : quiet;
             runBlock (*p, { signal, signal });
@@ -366,28 +373,32 @@ TEST_F (ProcessorTest, AHoldResetFromAnotherThreadIsNeverLost)
         }
     });
 
-    const auto waitBlocks = [&] (int count) {
-        const int until = blocks + count;
-        while (blocks < until)
+    const auto allow = [&] (int count) { allowed += count; };
+    const auto waitAllowed = [&] {
+        while (blocks < allowed)
             std::this_thread::yield();
     };
 
-    for (int round = 0; round < 200; ++round)
+    for (int round = 0; round < 200 && ! testing::Test::HasFailure(); ++round)
     {
         loud = true;
-        waitBlocks (3);
+        allow (3);
+        waitAllowed();
         loud = false;
-        waitBlocks (2);
+        allow (2);
+        waitAllowed();
         double peak;
         {
             const juce::ScopedLock lock (p->getCallbackLock());
             peak = p->peakHoldLeft;
         }
 
+        allow (1);                 // a block may be running while the host changes the hold
         p->setParameter (0, 1.0f); // On: the holds restart from the needles
-        waitBlocks (2);
+        allow (1);                 // the request is in before this block starts
+        waitAllowed();
         const juce::ScopedLock lock (p->getCallbackLock());
-        ASSERT_LT (p->peakHoldLeft, peak * 0.999) << "round " << round;
+        EXPECT_LT (p->peakHoldLeft, peak * 0.999) << "round " << round;
     }
 
     stop = true;
