@@ -66,6 +66,7 @@ enum class Case
     stereo,
     midSide,
     silence,
+    midSideSilence,
     oneInput,
     mono,
 };
@@ -75,7 +76,7 @@ void vuKernel (benchmark::State& state, KernelPath path, Case c)
     const auto signal = noisy();
     const std::vector<float> loud (blockSize, 0.9f), zeros (blockSize, 0.0f);
     VuNeedle l, r;
-    const auto block = vuBlock (c == Case::midSide);
+    const auto block = vuBlock (c == Case::midSide || c == Case::midSideSilence);
 
     const auto run = [&] (const float* a, const float* b) {
         if (c == Case::mono)
@@ -90,7 +91,7 @@ void vuKernel (benchmark::State& state, KernelPath path, Case c)
     int position = 0;
     for (auto _ : state)
     {
-        if (c == Case::silence)
+        if (c == Case::silence || c == Case::midSideSilence)
             run (zeros.data(), zeros.data());
         else
             run (signal.left.data() + position, signal.right.data() + position);
@@ -116,7 +117,7 @@ void ppmKernel (benchmark::State& state, KernelPath path, Case c)
     const std::vector<float> loud (blockSize, 0.9f), zeros (blockSize, 0.0f);
     PpmNeedle l, r;
     veld::kit::PpmBlock block;
-    block.midSide = c == Case::midSide;
+    block.midSide = c == Case::midSide || c == Case::midSideSilence;
     block.midGain = 0.708f;
     block.signalGain = std::pow (10.0, 12.0 / 20.0);
     block.overCountSamples = 3.0;
@@ -135,7 +136,7 @@ void ppmKernel (benchmark::State& state, KernelPath path, Case c)
     int position = 0;
     for (auto _ : state)
     {
-        if (c == Case::silence)
+        if (c == Case::silence || c == Case::midSideSilence)
             run (zeros.data(), zeros.data());
         else
             run (signal.left.data() + position, signal.right.data() + position);
@@ -152,11 +153,13 @@ void ppmKernel (benchmark::State& state, KernelPath path, Case c)
     BENCHMARK_CAPTURE (vuKernel, path/stereo, KernelPath::path, Case::stereo);     \
     BENCHMARK_CAPTURE (vuKernel, path/midSide, KernelPath::path, Case::midSide);   \
     BENCHMARK_CAPTURE (vuKernel, path/silence, KernelPath::path, Case::silence);   \
+    BENCHMARK_CAPTURE (vuKernel, path/midSideSilence, KernelPath::path, Case::midSideSilence); \
     BENCHMARK_CAPTURE (vuKernel, path/oneInput, KernelPath::path, Case::oneInput); \
     BENCHMARK_CAPTURE (vuKernel, path/mono, KernelPath::path, Case::mono);      \
     BENCHMARK_CAPTURE (ppmKernel, path/stereo, KernelPath::path, Case::stereo);    \
     BENCHMARK_CAPTURE (ppmKernel, path/midSide, KernelPath::path, Case::midSide);  \
     BENCHMARK_CAPTURE (ppmKernel, path/silence, KernelPath::path, Case::silence);  \
+    BENCHMARK_CAPTURE (ppmKernel, path/midSideSilence, KernelPath::path, Case::midSideSilence); \
     BENCHMARK_CAPTURE (ppmKernel, path/mono, KernelPath::path, Case::mono);
 
 VELD_KERNEL_CASES (plain)
