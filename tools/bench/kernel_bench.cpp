@@ -66,6 +66,7 @@ enum class Case
     stereo,
     midSide,
     silence,
+    midSideSilence,
     oneInput,
     mono,
 };
@@ -84,7 +85,7 @@ void timeBlocks (benchmark::State& state, Case c, Needle& needle, Run run)
     int position = 0;
     for (auto _ : state)
     {
-        if (c == Case::silence)
+        if (c == Case::silence || c == Case::midSideSilence)
             run (zeros.data(), zeros.data());
         else
             run (signal.left.data() + position, signal.right.data() + position);
@@ -98,7 +99,7 @@ void timeBlocks (benchmark::State& state, Case c, Needle& needle, Run run)
 void vuKernel (benchmark::State& state, KernelPath path, Case c)
 {
     VuNeedle l, r;
-    const auto block = vuBlock (c == Case::midSide);
+    const auto block = vuBlock (c == Case::midSide || c == Case::midSideSilence);
 
     const auto run = [&] (const float* a, const float* b) {
         if (c == Case::mono)
@@ -124,7 +125,7 @@ void ppmKernel (benchmark::State& state, KernelPath path, Case c)
 {
     PpmNeedle l, r;
     veld::kit::PpmBlock block;
-    block.midSide = c == Case::midSide;
+    block.midSide = c == Case::midSide || c == Case::midSideSilence;
     block.midGain = 0.708f;
     block.signalGain = std::pow (10.0, 12.0 / 20.0);
     block.overCountSamples = 3.0;
@@ -146,11 +147,13 @@ void ppmKernel (benchmark::State& state, KernelPath path, Case c)
     BENCHMARK_CAPTURE (vuKernel, path/stereo, KernelPath::path, Case::stereo);     \
     BENCHMARK_CAPTURE (vuKernel, path/midSide, KernelPath::path, Case::midSide);   \
     BENCHMARK_CAPTURE (vuKernel, path/silence, KernelPath::path, Case::silence);   \
+    BENCHMARK_CAPTURE (vuKernel, path/midSideSilence, KernelPath::path, Case::midSideSilence); \
     BENCHMARK_CAPTURE (vuKernel, path/oneInput, KernelPath::path, Case::oneInput); \
     BENCHMARK_CAPTURE (vuKernel, path/mono, KernelPath::path, Case::mono);      \
     BENCHMARK_CAPTURE (ppmKernel, path/stereo, KernelPath::path, Case::stereo);    \
     BENCHMARK_CAPTURE (ppmKernel, path/midSide, KernelPath::path, Case::midSide);  \
     BENCHMARK_CAPTURE (ppmKernel, path/silence, KernelPath::path, Case::silence);  \
+    BENCHMARK_CAPTURE (ppmKernel, path/midSideSilence, KernelPath::path, Case::midSideSilence); \
     BENCHMARK_CAPTURE (ppmKernel, path/mono, KernelPath::path, Case::mono);
 
 VELD_KERNEL_CASES (plain)
