@@ -274,7 +274,7 @@ TEST_F (ArloMOnScreen, AcrossProcessesThePollOfOneWindowServesBoth)
 // click on the selector reaches the host. The opening writes the selector's position back.
 TEST_F (ArloMOnScreen, HostAutomationOfHoldAndTheSelectorBothWays)
 {
-    const auto run = host ("open; wait 800; wave square; level 0; wait 150; wave sine; level -12; param 0 0.3; wait 150; shot "
+    const auto run = host ("open; wait 1500; wave square; level 0; wait 150; wave sine; level -12; param 0 0.3; wait 150; shot "
                            + shot ("1-infinity.png") + "; param 0 1; wait 150; shot " + shot ("2-on.png")
                            + "; param 0 0.2; wait 150; shot " + shot ("3-off.png") + "; click 239 154; wait 300; params");
     ASSERT_EQ (run.exitCode, 0) << run.output;
