@@ -1,12 +1,15 @@
 // The exported VST2 entry point of every product: the framework's VST wrapper builds the effect,
-// and this thin layer around its entry point, dispatcher and process calls makes the descriptor
-// answer with the product's description where the framework's own answers differ (version,
-// program count, can-do keys, text limits), and keeps host calls that break the interface, but
-// that hosts do make, away from the places where the wrapper would crash on them (null pointers,
-// negative frame counts, blocks longer than announced, missing or shared output buffers).
-// Everything else goes to the wrapper unchanged.
+// and this thin layer around its entry point, dispatcher, host callback and process calls makes the
+// descriptor answer with the product's description where the framework's own answers differ
+// (version, program count, can-do keys, text limits), speaks the published opcode numbers where the
+// interface header the wrapper is built against has made-up ones (formats/Vst2Opcodes.h), and keeps
+// host calls that break the interface, but that hosts do make, away from the places where the
+// wrapper would crash on them (null pointers, negative frame counts, blocks longer than announced,
+// missing or shared output buffers, blocks after a suspend). Everything else goes to the wrapper
+// unchanged.
 
 #include "formats/ThisPlugin.h"
+#include "formats/Vst2Opcodes.h"
 
 #include <juce_core/juce_core.h>
 
@@ -31,14 +34,14 @@ std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
 std::atomic<AEffectProcessProc> frameworkProcess { nullptr };
 std::atomic<AEffectProcessDoubleProc> frameworkProcessDouble { nullptr };
 
-// The block size each instance's host last announced (effSetBlockSize), looked up from the effect
-// pointer on the audio thread, so without a lock: a fixed table of slots, each claimed with one
-// compare-and-swap when the instance opens and freed when it closes. An instance that finds no
-// free slot (over 4096 open at once) simply has its blocks passed on whole.
-class BlockSizes
+// What the layer keeps of each instance, looked up from the effect pointer (on the audio thread
+// too, so without a lock): a fixed table of slots, each claimed with one compare-and-swap when the
+// instance opens and freed when it closes. An instance that finds no free slot (over 4096 open at
+// once) has its blocks passed on whole and its host reached through the last host seen.
+class Instances
 {
 public:
-    void add (const AEffect* effect) noexcept
+    void add (const AEffect* effect, audioMasterCallback host) noexcept
     {
         for (std::size_t probe = 0; probe < capacity; ++probe)
         {
@@ -48,6 +51,10 @@ public:
             if (slot.effect.compare_exchange_strong (expected, effect))
             {
                 slot.blockSize.store (initialBlockSize, std::memory_order_relaxed);
+                slot.host.store (host);
+                slot.suspended.store (false);
+                slot.inputs.store (Family::maxInputs, std::memory_order_relaxed);
+                slot.outputs.store (Family::maxOutputs, std::memory_order_relaxed);
                 return;
             }
         }
@@ -59,7 +66,7 @@ public:
             slot->effect.store (nullptr);
     }
 
-    void set (const AEffect* effect, VstIntPtr value) noexcept
+    void setBlockSize (const AEffect* effect, VstIntPtr value) noexcept
     {
         // Read as the wrapper reads it; a size below 1 counts as unknown.
         if (auto* slot = find (effect))
@@ -67,10 +74,46 @@ public:
     }
 
     // 0 when unknown.
-    int get (const AEffect* effect) const noexcept
+    int blockSize (const AEffect* effect) const noexcept
     {
         const auto* slot = find (effect);
         return slot != nullptr ? slot->blockSize.load (std::memory_order_relaxed) : 0;
+    }
+
+    audioMasterCallback host (const AEffect* effect) const noexcept
+    {
+        const auto* slot = find (effect);
+        return slot != nullptr ? slot->host.load() : nullptr;
+    }
+
+    // Between a suspend (effMainsChanged 0) and the next resume.
+    void setSuspended (const AEffect* effect, bool isSuspended) noexcept
+    {
+        if (auto* slot = find (effect))
+            slot->suspended.store (isSuspended);
+    }
+
+    bool isSuspended (const AEffect* effect) const noexcept
+    {
+        const auto* slot = find (effect);
+        return slot != nullptr && slot->suspended.load();
+    }
+
+    // The channel counts the processor runs with, as the last speaker arrangement left them.
+    void setChannels (const AEffect* effect, int inputs, int outputs) noexcept
+    {
+        if (auto* slot = find (effect))
+        {
+            slot->inputs.store (inputs, std::memory_order_relaxed);
+            slot->outputs.store (outputs, std::memory_order_relaxed);
+        }
+    }
+
+    std::pair<int, int> channels (const AEffect* effect) const noexcept
+    {
+        if (const auto* slot = find (effect))
+            return { slot->inputs.load (std::memory_order_relaxed), slot->outputs.load (std::memory_order_relaxed) };
+        return { Family::maxInputs, Family::maxOutputs };
     }
 
 private:
@@ -81,6 +124,9 @@ private:
     {
         std::atomic<const AEffect*> effect { nullptr };
         std::atomic<std::int32_t> blockSize { 0 };
+        std::atomic<audioMasterCallback> host { nullptr };
+        std::atomic<bool> suspended { false };
+        std::atomic<int> inputs { 0 }, outputs { 0 };
     };
 
     static std::size_t home (const AEffect* effect) noexcept
@@ -91,6 +137,9 @@ private:
     // Probes past freed slots, so a lookup never stops short; it usually ends at the first.
     Slot* find (const AEffect* effect) const noexcept
     {
+        if (effect == nullptr)
+            return nullptr;
+
         for (std::size_t probe = 0; probe < capacity; ++probe)
         {
             auto& slot = slots[(home (effect) + probe) % capacity];
@@ -104,7 +153,7 @@ private:
     mutable std::array<Slot, capacity> slots;
 };
 
-BlockSizes blockSizes;
+Instances instances;
 
 constexpr int maxChannels = std::max (Family::maxInputs, Family::maxOutputs);
 
@@ -162,7 +211,7 @@ void processSafely (AEffect* effect, Sample** inputs, Sample** outputs, int fram
         anySubstitute = anySubstitute || substitute[i];
     }
 
-    const int announced = blockSizes.get (effect);
+    const int announced = instances.blockSize (effect);
     int slice = announced > 0 ? announced : std::max (frames, 1);
     if (anySubstitute)
         slice = std::min (slice, scratchFrames);
@@ -215,14 +264,38 @@ void processSafely (AEffect* effect, Sample** inputs, Sample** outputs, int fram
     } while (offset < frames);
 }
 
+// A block while the instance is suspended: the wrapper has released its channel list and would
+// index it, and the processor is released too, so the layer passes the audio itself, as a block
+// would pass, and no meter is fed: the processor's inputs to their outputs, a single input to the
+// first two outputs, further outputs of the processor silent, host channels beyond them untouched.
+// The buffers come from processSafely: distinct, valid, no output on another channel's input.
+template <typename Sample>
+void passWhileSuspended (AEffect* effect, Sample** inputs, Sample** outputs, int frames)
+{
+    const auto [ins, outs] = instances.channels (effect);
+    const int numOut = std::min (outs, effect->numOutputs);
+
+    for (int i = 0; i < numOut; ++i)
+    {
+        const Sample* source = i < ins ? inputs[i] : (ins == 1 && i == 1 ? inputs[0] : nullptr);
+
+        if (source == nullptr)
+            std::fill_n (outputs[i], frames, Sample());
+        else if (source != outputs[i])
+            std::copy_n (source, frames, outputs[i]);
+    }
+}
+
 void processReplacing (AEffect* effect, float** inputs, float** outputs, int frames)
 {
-    processSafely (effect, inputs, outputs, frames, frameworkProcess.load());
+    processSafely (effect, inputs, outputs, frames,
+                   instances.isSuspended (effect) ? passWhileSuspended<float> : frameworkProcess.load());
 }
 
 void processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, int frames)
 {
-    processSafely (effect, inputs, outputs, frames, frameworkProcessDouble.load());
+    processSafely (effect, inputs, outputs, frames,
+                   instances.isSuspended (effect) ? passWhileSuspended<double> : frameworkProcessDouble.load());
 }
 
 // Byte limits with the terminator counted.
@@ -296,6 +369,84 @@ VstIntPtr canDo (const void* key)
     return 0;
 }
 
+// Where the interface header knows an opcode, its number must be the published one.
+static_assert (effOpen == vst2::op::open && effClose == vst2::op::close && effSetProgram == vst2::op::setProgram
+               && effGetProgram == vst2::op::getProgram && effSetProgramName == vst2::op::setProgramName
+               && effGetProgramName == vst2::op::getProgramName && effGetParamLabel == vst2::op::getParamLabel
+               && effGetParamDisplay == vst2::op::getParamDisplay && effGetParamName == vst2::op::getParamName
+               && effSetSampleRate == vst2::op::setSampleRate && effSetBlockSize == vst2::op::setBlockSize
+               && effMainsChanged == vst2::op::mainsChanged && effEditGetRect == vst2::op::editGetRect
+               && effEditOpen == vst2::op::editOpen && effEditClose == vst2::op::editClose
+               && effEditIdle == vst2::op::editIdle && effIdentify == vst2::op::identify
+               && effGetChunk == vst2::op::getChunk && effSetChunk == vst2::op::setChunk
+               && effProcessEvents == vst2::op::processEvents && effCanBeAutomated == vst2::op::canBeAutomated
+               && effString2Parameter == vst2::op::string2Parameter
+               && effGetProgramNameIndexed == vst2::op::getProgramNameIndexed
+               && effGetInputProperties == vst2::op::getInputProperties
+               && effGetOutputProperties == vst2::op::getOutputProperties
+               && effGetPlugCategory == vst2::op::getPlugCategory
+               && effSetSpeakerArrangement == vst2::op::setSpeakerArrangement
+               && effGetEffectName == vst2::op::getEffectName && effGetVendorString == vst2::op::getVendorString
+               && effGetProductString == vst2::op::getProductString
+               && effGetVendorVersion == vst2::op::getVendorVersion && effVendorSpecific == vst2::op::vendorSpecific
+               && effCanDo == vst2::op::canDo && effGetVstVersion == vst2::op::getVstVersion
+               && effGetCurrentMidiProgram == vst2::op::getCurrentMidiProgram
+               && effGetSpeakerArrangement == vst2::op::getSpeakerArrangement
+               && effStartProcess == vst2::op::startProcess && effStopProcess == vst2::op::stopProcess
+               && effSetTotalSampleToProcess == vst2::op::setTotalSampleToProcess
+               && effSetProcessPrecision == vst2::op::setProcessPrecision,
+               "the interface header disagrees with a published dispatcher opcode");
+static_assert (audioMasterAutomate == vst2::host::automate && audioMasterVersion == vst2::host::version
+               && audioMasterWantMidi == vst2::host::wantMidi && audioMasterGetTime == vst2::host::getTime
+               && audioMasterProcessEvents == vst2::host::processEvents && audioMasterSizeWindow == vst2::host::sizeWindow
+               && audioMasterGetCurrentProcessLevel == vst2::host::getCurrentProcessLevel
+               && audioMasterCanDo == vst2::host::canDo && audioMasterBeginEdit == vst2::host::beginEdit
+               && audioMasterEndEdit == vst2::host::endEdit,
+               "the interface header disagrees with a published host opcode");
+
+// The wrapper's number for an opcode a host sends: the header's made-up number where the header
+// does not know the published one and the wrapper handles the call. Any other number (the made-up
+// ones included, which hosts built on the same header send) goes to the wrapper as it came.
+int frameworkOpcode (int opcode) noexcept
+{
+    switch (opcode)
+    {
+        case vst2::op::setBypass:                return effSetBypass;
+        case vst2::op::getTailSize:              return effGetTailSize;
+        case vst2::op::keysRequired:             return effKeysRequired;
+        case vst2::op::getNumMidiInputChannels:  return effGetNumMidiInputChannels;
+        case vst2::op::getNumMidiOutputChannels: return effGetNumMidiOutputChannels;
+        default:                                 return opcode;
+    }
+}
+
+// The published number for an opcode the wrapper sends its host.
+int publishedHostOpcode (int opcode) noexcept
+{
+    switch (opcode)
+    {
+        case audioMasterUpdateDisplay:  return vst2::host::updateDisplay;
+        case audioMasterIOChanged:      return vst2::host::ioChanged;
+        case audioMasterVendorSpecific: return vst2::host::vendorSpecific;
+        default:                        return opcode;
+    }
+}
+
+VstIntPtr forward (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    return frameworkDispatcher.load() (effect, frameworkOpcode (opcode), index, value, ptr, opt);
+}
+
+// After the wrapper took a speaker arrangement: the channel counts the processor now runs with,
+// as the wrapper reports them.
+void noteChannels (AEffect* effect)
+{
+    VstSpeakerArrangement* in = nullptr;
+    VstSpeakerArrangement* out = nullptr;
+    if (forward (effect, vst2::op::getSpeakerArrangement, 0, (VstIntPtr) &in, &out, 0.0f) != 0 && in != nullptr && out != nullptr)
+        instances.setChannels (effect, in->numChannels, out->numChannels);
+}
+
 VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     const auto& description = thisPluginDescription();
@@ -303,32 +454,70 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
     switch (opcode)
     {
         // The wrapper writes through these pointers unchecked.
-        case effGetChunk:
-        case effEditGetRect:
-            return ptr != nullptr ? frameworkDispatcher.load() (effect, opcode, index, value, ptr, opt) : 0;
-        case effGetSpeakerArrangement:
-            return ptr != nullptr && value != 0 ? frameworkDispatcher.load() (effect, opcode, index, value, ptr, opt) : 0;
+        case vst2::op::getChunk:
+        case vst2::op::editGetRect:
+            return ptr != nullptr ? forward (effect, opcode, index, value, ptr, opt) : 0;
+        case vst2::op::getSpeakerArrangement:
+            return ptr != nullptr && value != 0 ? forward (effect, opcode, index, value, ptr, opt) : 0;
 
-        case effSetBlockSize:
-            blockSizes.set (effect, value);
-            return frameworkDispatcher.load() (effect, opcode, index, value, ptr, opt);
-        case effClose:
+        case vst2::op::setSpeakerArrangement:
+        {
+            const auto accepted = forward (effect, opcode, index, value, ptr, opt);
+            if (accepted != 0)
+                noteChannels (effect);
+            return accepted;
+        }
+
+        case vst2::op::setBlockSize:
+            instances.setBlockSize (effect, value);
+            return forward (effect, opcode, index, value, ptr, opt);
+
+        // A suspend frees the wrapper's channel list; blocks that still come pass here until the
+        // next resume has rebuilt it.
+        case vst2::op::mainsChanged:
+            if (value == 0)
+            {
+                instances.setSuspended (effect, true);
+                return forward (effect, opcode, index, value, ptr, opt);
+            }
+            else
+            {
+                const auto result = forward (effect, opcode, index, value, ptr, opt);
+                instances.setSuspended (effect, false);
+                return result;
+            }
+
+        case vst2::op::close:
             // Forgotten first: once the wrapper is gone, a new instance may get the same address.
-            blockSizes.remove (effect);
-            return frameworkDispatcher.load() (effect, opcode, index, value, ptr, opt);
+            instances.remove (effect);
+            return forward (effect, opcode, index, value, ptr, opt);
 
-        case effGetEffectName:
-        case effGetProductString:   return writeText (ptr, description.name, nameLimit);
-        case effGetVendorString:    return writeText (ptr, Family::webDomain, nameLimit);
-        case effGetVendorVersion:   return decimalVersion (Family::version);
-        case effCanDo:              return canDo (ptr);
-        case effGetInputProperties:
-        case effGetOutputProperties: return forwardPinProperties (effect, opcode, index, value, ptr, opt);
-        case effGetParamName:       return forwardText (effect, opcode, index, value, ptr, opt, parameterNameLimit);
-        case effGetParamDisplay:
-        case effGetParamLabel:      return forwardText (effect, opcode, index, value, ptr, opt, parameterTextLimit);
-        default:                    return frameworkDispatcher.load() (effect, opcode, index, value, ptr, opt);
+        case vst2::op::getEffectName:
+        case vst2::op::getProductString:    return writeText (ptr, description.name, nameLimit);
+        case vst2::op::getVendorString:     return writeText (ptr, Family::webDomain, nameLimit);
+        case vst2::op::getVendorVersion:    return decimalVersion (Family::version);
+        case vst2::op::canDo:               return canDo (ptr);
+        case vst2::op::getInputProperties:
+        case vst2::op::getOutputProperties: return forwardPinProperties (effect, opcode, index, value, ptr, opt);
+        case vst2::op::getParamName:        return forwardText (effect, opcode, index, value, ptr, opt, parameterNameLimit);
+        case vst2::op::getParamDisplay:
+        case vst2::op::getParamLabel:       return forwardText (effect, opcode, index, value, ptr, opt, parameterTextLimit);
+        default:                            return forward (effect, opcode, index, value, ptr, opt);
     }
+}
+
+// Every host callback of the wrapper passes here, to reach the instance's own host with the
+// published opcode numbers. While VSTPluginMain runs, the wrapper asks before its effect exists.
+thread_local audioMasterCallback hostOfNewInstance = nullptr;
+std::atomic<audioMasterCallback> lastHost { nullptr };
+
+VstIntPtr callHost (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    auto host = instances.host (effect);
+    if (host == nullptr)
+        host = hostOfNewInstance != nullptr ? hostOfNewInstance : lastHost.load();
+
+    return host != nullptr ? host (effect, publishedHostOpcode (opcode), index, value, ptr, opt) : 0;
 }
 } // namespace
 } // namespace veld::formats
@@ -339,15 +528,21 @@ extern "C" AEffect* VSTPluginMain (audioMasterCallback host)
 {
     using namespace veld::formats;
 
+    if (host == nullptr)
+        return nullptr;
+
     // The framework answers a host that reports version 0, or a failed construction, with null.
-    auto* effect = veldFrameworkVstPluginMain (host);
+    lastHost.store (host);
+    hostOfNewInstance = host;
+    auto* effect = veldFrameworkVstPluginMain (callHost);
+    hostOfNewInstance = nullptr;
     if (effect == nullptr)
         return nullptr;
 
     frameworkDispatcher.store (effect->dispatcher);
     frameworkProcess.store (effect->processReplacing);
     frameworkProcessDouble.store (effect->processDoubleReplacing);
-    blockSizes.add (effect);
+    instances.add (effect, host);
     effect->dispatcher = dispatch;
     effect->processReplacing = processReplacing;
     effect->processDoubleReplacing = processDoubleReplacing;

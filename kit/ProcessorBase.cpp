@@ -42,6 +42,11 @@ bool MeterProcessorBase::acceptsMidi() const { return false; }
 bool MeterProcessorBase::producesMidi() const { return false; }
 bool MeterProcessorBase::hasEditor() const { return true; }
 
+void MeterProcessorBase::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    passAudioThrough (buffer);
+}
+
 int MeterProcessorBase::getNumPrograms() { return 0; }
 int MeterProcessorBase::getCurrentProgram() { return 0; }
 void MeterProcessorBase::setCurrentProgram (int) {}

@@ -26,6 +26,13 @@ public:
 
     bool hasEditor() const override;
 
+    // A block while the host bypasses the plug-in (VST2 set-bypass, AAX "Master Bypass"): the audio
+    // passes as an unbypassed block passes it (a single input on the first two outputs) and no
+    // meter is fed. The framework's own would leave the second output of a mono-in/stereo-out
+    // insert silent.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;

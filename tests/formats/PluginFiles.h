@@ -5,6 +5,7 @@
 // loader. Modules are loaded once per test program and never unloaded, as a host keeps them.
 
 #include "platform/AaxStandInLoader.h"
+#include "formats/Vst2Opcodes.h"
 
 #include <juce_core/juce_core.h>
 #include <pluginterfaces/fst/aeffectx.h>
@@ -23,7 +24,7 @@ using Channels = std::vector<std::vector<float>>;
 
 inline VstIntPtr vst2HostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
 {
-    return opcode == audioMasterVersion ? 2400 : 0;
+    return opcode == vst2::host::version ? 2400 : 0;
 }
 
 // One VST2 instance of a file, opened on construction and closed on destruction.
@@ -40,13 +41,13 @@ public:
                 main = reinterpret_cast<Main> (dlsym (handle, "VSTPluginMain"));
         effect = main != nullptr ? main (vst2HostCallback) : nullptr;
         if (effect != nullptr)
-            dispatch (effOpen);
+            dispatch (vst2::op::open);
     }
 
     ~Vst2Instance()
     {
         if (effect != nullptr)
-            dispatch (effClose);
+            dispatch (vst2::op::close);
     }
 
     Vst2Instance (const Vst2Instance&) = delete;
@@ -85,13 +86,13 @@ public:
             return block;
         };
         auto in = make (ins), out = make (outs);
-        return dispatch (effSetSpeakerArrangement, 0, (VstIntPtr) in.get(), out.get());
+        return dispatch (vst2::op::setSpeakerArrangement, 0, (VstIntPtr) in.get(), out.get());
     }
 
     std::vector<char> chunk()
     {
         void* data = nullptr;
-        const auto size = dispatch (effGetChunk, 0, 0, &data);
+        const auto size = dispatch (vst2::op::getChunk, 0, 0, &data);
         if (data == nullptr || size <= 0)
             return {};
         return std::vector<char> (static_cast<char*> (data), static_cast<char*> (data) + size);
@@ -99,14 +100,14 @@ public:
 
     void setChunk (std::vector<char> data)
     {
-        dispatch (effSetChunk, 0, (VstIntPtr) data.size(), data.data());
+        dispatch (vst2::op::setChunk, 0, (VstIntPtr) data.size(), data.data());
     }
 
     void start (double rate, int blockSize)
     {
-        dispatch (effSetSampleRate, 0, 0, nullptr, (float) rate);
-        dispatch (effSetBlockSize, 0, blockSize);
-        dispatch (effMainsChanged, 0, 1);
+        dispatch (vst2::op::setSampleRate, 0, 0, nullptr, (float) rate);
+        dispatch (vst2::op::setBlockSize, 0, blockSize);
+        dispatch (vst2::op::mainsChanged, 0, 1);
     }
 
     // One block through processReplacing with separate output buffers; returns the outputs.

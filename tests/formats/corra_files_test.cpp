@@ -9,6 +9,7 @@
 
 namespace
 {
+namespace vst2 = veld::vst2;
 using namespace veld::test;
 using veld::formats::fourCharCode;
 
@@ -36,13 +37,13 @@ TEST (CorraVst2File, DescriptorAndAnswersFollowTheDescription)
     EXPECT_EQ (e->numPrograms, 0);
     EXPECT_EQ (e->numParams, 2);
     EXPECT_EQ (e->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsNoSoundInStop);
-    EXPECT_EQ (e.text (effGetEffectName, 0, 64), "Veld Corra");
-    EXPECT_EQ (e.text (effGetProductString, 0, 64), "Veld Corra");
-    EXPECT_EQ (e.text (effGetVendorString, 0, 64), veld::formats::Family::webDomain);
-    EXPECT_EQ (e.dispatch (effGetVendorVersion), 202);
-    EXPECT_EQ (e.dispatch (effGetVstVersion), 2400);
-    EXPECT_EQ (e.dispatch (effGetPlugCategory), 1);
-    EXPECT_EQ (e.dispatch (effGetTailSize), 0);
+    EXPECT_EQ (e.text (vst2::op::getEffectName, 0, 64), "Veld Corra");
+    EXPECT_EQ (e.text (vst2::op::getProductString, 0, 64), "Veld Corra");
+    EXPECT_EQ (e.text (vst2::op::getVendorString, 0, 64), veld::formats::Family::webDomain);
+    EXPECT_EQ (e.dispatch (vst2::op::getVendorVersion), 202);
+    EXPECT_EQ (e.dispatch (vst2::op::getVstVersion), 2400);
+    EXPECT_EQ (e.dispatch (vst2::op::getPlugCategory), 1);
+    EXPECT_EQ (e.dispatch (vst2::op::getTailSize), 0);
 
     const std::pair<const char*, VstIntPtr> canDo[] {
         { "bypass", 1 }, { "receiveVstTimeInfo", 1 }, { "conformsToWindowRules", 1 }, { "openCloseAnyThread", -1 },
@@ -50,7 +51,7 @@ TEST (CorraVst2File, DescriptorAndAnswersFollowTheDescription)
         { "noSuchKey", 0 },
     };
     for (const auto& [key, answer] : canDo)
-        EXPECT_EQ (e.dispatch (effCanDo, 0, 0, const_cast<char*> (key)), answer) << key;
+        EXPECT_EQ (e.dispatch (vst2::op::canDo, 0, 0, const_cast<char*> (key)), answer) << key;
 
     // 1/1 and 1/2 are configurations of the product wherever they stand in its list; 2/1 is none.
     const struct { int ins, outs; VstIntPtr accepted; } arrangements[] { { 1, 1, 1 }, { 2, 1, 0 }, { 1, 2, 1 }, { 2, 2, 1 } };
@@ -62,8 +63,8 @@ TEST (CorraVst2File, HostAutomationReadsBackAndAReloadedProjectKeepsInfinity)
 {
     Vst2Instance e (vst2File);
     ASSERT_TRUE (e.isOpen());
-    EXPECT_EQ (e.text (effGetParamName, 0, 16), "Hold");
-    EXPECT_EQ (e.text (effGetParamName, 1, 16), " LR/MS ");
+    EXPECT_EQ (e.text (vst2::op::getParamName, 0, 16), "Hold");
+    EXPECT_EQ (e.text (vst2::op::getParamName, 1, 16), " LR/MS ");
 
     struct Case { int index; float value; const char* text; };
     const Case cases[] { { 0, 0.0f, "Off" }, { 0, 1.0f, "On" }, { 0, 0.5f, "Infinity" },
@@ -72,7 +73,7 @@ TEST (CorraVst2File, HostAutomationReadsBackAndAReloadedProjectKeepsInfinity)
     {
         e.setParameter (c.index, c.value);
         EXPECT_EQ (e.getParameter (c.index), c.value);
-        EXPECT_EQ (e.text (effGetParamDisplay, c.index, 24), c.text) << c.index << " " << c.value;
+        EXPECT_EQ (e.text (vst2::op::getParamDisplay, c.index, 24), c.text) << c.index << " " << c.value;
     }
 
     // The project saved with hold Infinity and mid/side, reopened in a new instance.
@@ -81,8 +82,8 @@ TEST (CorraVst2File, HostAutomationReadsBackAndAReloadedProjectKeepsInfinity)
     Vst2Instance reloaded (vst2File);
     reloaded.setChunk (saved);
     EXPECT_EQ (reloaded.getParameter (0), 0.5f);
-    EXPECT_EQ (reloaded.text (effGetParamDisplay, 0, 24), "Infinity");
-    EXPECT_EQ (reloaded.text (effGetParamDisplay, 1, 24), " MS ");
+    EXPECT_EQ (reloaded.text (vst2::op::getParamDisplay, 0, 24), "Infinity");
+    EXPECT_EQ (reloaded.text (vst2::op::getParamDisplay, 1, 24), " MS ");
 
     reloaded.setChunk (std::vector<char> (40, 'x'));
     EXPECT_EQ (reloaded.getParameter (0), 0.5f);
@@ -96,7 +97,7 @@ TEST (CorraVst2File, AudioPassesAlsoBypassedAndFromOneInput)
         Vst2Instance e (vst2File);
         ASSERT_EQ (e.proposeArrangement (c.ins, c.outs), 1);
         if (c.bypassed)
-            EXPECT_EQ (e.dispatch (effSetBypass, 0, 1), 1);
+            EXPECT_EQ (e.dispatch (vst2::op::setBypass, 0, 1), 1);
         e.start (44100.0, 512);
         for (int block = 0; block < 3; ++block)
         {

@@ -77,15 +77,15 @@ TEST (CorraMFiles, HostAutomationReadsBackAndAReloadedProjectKeepsInfinity)
 {
     Vst2Instance e (VELD_CORRAM_VST2_FILE);
     ASSERT_TRUE (e.isOpen());
-    EXPECT_EQ (e.text (effGetParamName, 0, 16), "Hold");
-    EXPECT_EQ (e.text (effGetParamName, 1, 16), "");
+    EXPECT_EQ (e.text (veld::vst2::op::getParamName, 0, 16), "Hold");
+    EXPECT_EQ (e.text (veld::vst2::op::getParamName, 1, 16), "");
 
     struct Case { float value; const char* text; };
     for (const auto& c : { Case { 1.0f, "On" }, Case { 0.2f, "Off" }, Case { 0.3f, "Infinity" }, Case { 0.5f, "Infinity" } })
     {
         e.setParameter (0, c.value);
         EXPECT_EQ (e.getParameter (0), c.value);
-        EXPECT_EQ (e.text (effGetParamDisplay, 0, 24), c.text) << c.value;
+        EXPECT_EQ (e.text (veld::vst2::op::getParamDisplay, 0, 24), c.text) << c.value;
     }
 
     // The project saved with hold Infinity, reopened in a new instance of either format.
@@ -94,7 +94,7 @@ TEST (CorraMFiles, HostAutomationReadsBackAndAReloadedProjectKeepsInfinity)
     Vst2Instance reloaded (VELD_CORRAM_VST2_FILE);
     reloaded.setChunk (saved);
     EXPECT_EQ (reloaded.getParameter (0), 0.5f);
-    EXPECT_EQ (reloaded.text (effGetParamDisplay, 0, 24), "Infinity");
+    EXPECT_EQ (reloaded.text (veld::vst2::op::getParamDisplay, 0, 24), "Infinity");
     reloaded.setChunk (std::vector<char> (40, 'x'));
     EXPECT_EQ (reloaded.getParameter (0), 0.5f);
 

@@ -19,6 +19,7 @@
 
 namespace
 {
+namespace vst2 = veld::vst2;
 using namespace veld::test;
 using veld::formats::fourCharCode;
 
@@ -70,16 +71,16 @@ TEST (FamilyFiles, EveryFileAsAHostSeesIt)
 
         Vst2Instance e (p.vst2);
         ASSERT_TRUE (e.isOpen());
-        EXPECT_EQ (e.text (effGetEffectName, 0, 64), p.name);
-        EXPECT_EQ (e.text (effGetProductString, 0, 64), p.name);
+        EXPECT_EQ (e.text (vst2::op::getEffectName, 0, 64), p.name);
+        EXPECT_EQ (e.text (vst2::op::getProductString, 0, 64), p.name);
         EXPECT_EQ ((std::uint32_t) e->uniqueID, fourCharCode (p.code));
         EXPECT_EQ (e->version, 202);
-        EXPECT_EQ (e.dispatch (effGetVendorVersion), 202);
+        EXPECT_EQ (e.dispatch (vst2::op::getVendorVersion), 202);
         EXPECT_EQ (e->numInputs, 2);
         EXPECT_EQ (e->numOutputs, 2);
         ASSERT_EQ (e->numParams, (int) p.parameters.size());
         for (size_t i = 0; i < p.parameters.size(); ++i)
-            EXPECT_EQ (e.text (effGetParamName, (int) i, 16), p.parameters[i]);
+            EXPECT_EQ (e.text (vst2::op::getParamName, (int) i, 16), p.parameters[i]);
         for (const auto& [ins, outs] : { std::pair { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 }, { 1, 3 } })
             EXPECT_EQ (e.proposeArrangement (ins, outs), isConfiguration (p, ins, outs) ? 1 : 0) << ins << "/" << outs;
 

@@ -3,6 +3,7 @@
 
 #include "ExportedSymbols.h"
 #include "formats/PluginDescription.h"
+#include "formats/Vst2Opcodes.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -19,6 +20,7 @@
 
 namespace
 {
+namespace vst2 = veld::vst2;
 using veld::formats::fourCharCode;
 
 using PluginMain = AEffect* (*) (audioMasterCallback);
@@ -27,7 +29,7 @@ VstIntPtr hostVersionAnswer = 2400;
 
 VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
 {
-    return opcode == audioMasterVersion ? hostVersionAnswer : 0;
+    return opcode == vst2::host::version ? hostVersionAnswer : 0;
 }
 
 PluginMain pluginMain()
@@ -42,7 +44,7 @@ PluginMain pluginMain()
 
 struct EffectCloser
 {
-    void operator() (AEffect* e) const { e->dispatcher (e, effClose, 0, 0, nullptr, 0.0f); }
+    void operator() (AEffect* e) const { e->dispatcher (e, vst2::op::close, 0, 0, nullptr, 0.0f); }
 };
 using Effect = std::unique_ptr<AEffect, EffectCloser>;
 
@@ -61,7 +63,7 @@ protected:
         hostVersionAnswer = 2400;
         Effect e (pluginMain() (hostCallback));
         if (e != nullptr)
-            e->dispatcher (e.get(), effOpen, 0, 0, nullptr, 0.0f);
+            e->dispatcher (e.get(), vst2::op::open, 0, 0, nullptr, 0.0f);
         return e;
     }
 
@@ -97,14 +99,14 @@ protected:
             return block;
         };
         auto in = make (ins), out = make (outs);
-        return dispatch (effSetSpeakerArrangement, 0, (VstIntPtr) in.get(), out.get());
+        return dispatch (vst2::op::setSpeakerArrangement, 0, (VstIntPtr) in.get(), out.get());
     }
 
     std::pair<int, int> currentArrangement()
     {
         VstSpeakerArrangement* in = nullptr;
         VstSpeakerArrangement* out = nullptr;
-        if (dispatch (effGetSpeakerArrangement, 0, (VstIntPtr) &in, &out) == 0 || in == nullptr || out == nullptr)
+        if (dispatch (vst2::op::getSpeakerArrangement, 0, (VstIntPtr) &in, &out) == 0 || in == nullptr || out == nullptr)
             return { -1, -1 };
         return { in->numChannels, out->numChannels };
     }
@@ -112,7 +114,7 @@ protected:
     std::vector<char> chunk()
     {
         void* data = nullptr;
-        const auto size = dispatch (effGetChunk, 0, 0, &data);
+        const auto size = dispatch (vst2::op::getChunk, 0, 0, &data);
         if (data == nullptr || size <= 0)
             return {};
         return std::vector<char> (static_cast<char*> (data), static_cast<char*> (data) + size);
@@ -138,9 +140,9 @@ protected:
 
     void start (int blockSize)
     {
-        dispatch (effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        dispatch (effSetBlockSize, 0, blockSize);
-        dispatch (effMainsChanged, 0, 1);
+        dispatch (vst2::op::setSampleRate, 0, 0, nullptr, 44100.0f);
+        dispatch (vst2::op::setBlockSize, 0, blockSize);
+        dispatch (vst2::op::mainsChanged, 0, 1);
     }
 
     Effect effect;
@@ -169,30 +171,30 @@ TEST_F (Vst2Plugin, DescriptorFieldsFollowTheDescription)
 
 TEST_F (Vst2Plugin, AnswersHostQueriesFromTheDescription)
 {
-    EXPECT_EQ (text (effGetEffectName, 0, 64), "Veld Arlo");
-    EXPECT_EQ (text (effGetProductString, 0, 64), "Veld Arlo");
-    EXPECT_EQ (text (effGetVendorString, 0, 64), veld::formats::Family::webDomain);
-    EXPECT_EQ (dispatch (effGetVendorVersion), 202);
-    EXPECT_EQ (dispatch (effGetVstVersion), 2400);
-    EXPECT_EQ (dispatch (effGetPlugCategory), kPlugCategEffect);
-    EXPECT_EQ (dispatch (effGetPlugCategory), 1);
-    EXPECT_EQ (dispatch (effGetTailSize), 0);
-    EXPECT_EQ (dispatch (effGetProgram), 0);
+    EXPECT_EQ (text (vst2::op::getEffectName, 0, 64), "Veld Arlo");
+    EXPECT_EQ (text (vst2::op::getProductString, 0, 64), "Veld Arlo");
+    EXPECT_EQ (text (vst2::op::getVendorString, 0, 64), veld::formats::Family::webDomain);
+    EXPECT_EQ (dispatch (vst2::op::getVendorVersion), 202);
+    EXPECT_EQ (dispatch (vst2::op::getVstVersion), 2400);
+    EXPECT_EQ (dispatch (vst2::op::getPlugCategory), kPlugCategEffect);
+    EXPECT_EQ (dispatch (vst2::op::getPlugCategory), 1);
+    EXPECT_EQ (dispatch (vst2::op::getTailSize), 0);
+    EXPECT_EQ (dispatch (vst2::op::getProgram), 0);
 }
 
 TEST_F (Vst2Plugin, ParameterNamesAndTextsWithinTheirLimits)
 {
-    EXPECT_EQ (text (effGetParamName, 0, 16), " LR/MS ");
-    EXPECT_EQ (text (effGetParamName, 1, 16), "Hold");
-    EXPECT_EQ (text (effGetParamDisplay, 0, 24), " LR ");
-    EXPECT_EQ (text (effGetParamDisplay, 1, 24), "Off");
+    EXPECT_EQ (text (vst2::op::getParamName, 0, 16), " LR/MS ");
+    EXPECT_EQ (text (vst2::op::getParamName, 1, 16), "Hold");
+    EXPECT_EQ (text (vst2::op::getParamDisplay, 0, 24), " LR ");
+    EXPECT_EQ (text (vst2::op::getParamDisplay, 1, 24), "Off");
 
     effect->setParameter (effect.get(), 0, 1.0f);
     effect->setParameter (effect.get(), 1, 0.5f);
     EXPECT_EQ (effect->getParameter (effect.get(), 0), 1.0f);
     EXPECT_EQ (effect->getParameter (effect.get(), 1), 0.5f);
-    EXPECT_EQ (text (effGetParamDisplay, 0, 24), " MS ");
-    EXPECT_EQ (text (effGetParamDisplay, 1, 24), "Infinity");
+    EXPECT_EQ (text (vst2::op::getParamDisplay, 0, 24), " MS ");
+    EXPECT_EQ (text (vst2::op::getParamDisplay, 1, 24), "Infinity");
 }
 
 TEST_F (Vst2Plugin, CanDoAnswers)
@@ -208,9 +210,9 @@ TEST_F (Vst2Plugin, CanDoAnswers)
     };
 
     for (const auto& [key, answer] : table)
-        EXPECT_EQ (dispatch (effCanDo, 0, 0, const_cast<char*> (key)), answer) << key;
+        EXPECT_EQ (dispatch (vst2::op::canDo, 0, 0, const_cast<char*> (key)), answer) << key;
 
-    EXPECT_EQ (dispatch (effCanDo, 0, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (vst2::op::canDo, 0, 0, nullptr), 0);
 }
 
 TEST_F (Vst2Plugin, SpeakerArrangementsOnlyForTheProductsConfigurations)
@@ -236,7 +238,7 @@ TEST_F (Vst2Plugin, SpeakerArrangementsOnlyForTheProductsConfigurations)
 
 TEST_F (Vst2Plugin, PinPropertiesForPinsZeroAndOneOnly)
 {
-    for (const auto opcode : { effGetInputProperties, effGetOutputProperties })
+    for (const auto opcode : { vst2::op::getInputProperties, vst2::op::getOutputProperties })
     {
         for (int pin = -1; pin <= 3; ++pin)
         {
@@ -272,13 +274,13 @@ TEST_F (Vst2Plugin, StateChunkMovesToASecondInstance)
     ASSERT_NE (second, nullptr);
     EXPECT_EQ (second->getParameter (second.get(), 0), 0.0f);
     auto copy = saved;
-    second->dispatcher (second.get(), effSetChunk, 0, (VstIntPtr) copy.size(), copy.data(), 0.0f);
+    second->dispatcher (second.get(), vst2::op::setChunk, 0, (VstIntPtr) copy.size(), copy.data(), 0.0f);
     EXPECT_EQ (second->getParameter (second.get(), 0), 1.0f);
     EXPECT_EQ (second->getParameter (second.get(), 1), 0.5f);
 
     // Bytes that are not this product's state change nothing.
     std::vector<char> garbage (40, 'x');
-    second->dispatcher (second.get(), effSetChunk, 0, (VstIntPtr) garbage.size(), garbage.data(), 0.0f);
+    second->dispatcher (second.get(), vst2::op::setChunk, 0, (VstIntPtr) garbage.size(), garbage.data(), 0.0f);
     EXPECT_EQ (second->getParameter (second.get(), 0), 1.0f);
 }
 
@@ -304,7 +306,7 @@ TEST_F (Vst2Plugin, MonoInputFeedsBothOutputs)
 
 TEST_F (Vst2Plugin, BypassPassesAudio)
 {
-    EXPECT_EQ (dispatch (effSetBypass, 0, 1), 1);
+    EXPECT_EQ (dispatch (vst2::op::setBypass, 0, 1), 1);
     start (512);
     const auto [in, out] = process (2, 2, 512);
     EXPECT_EQ (out[0], in[0]);
@@ -316,12 +318,12 @@ TEST_F (Vst2Plugin, NullPointerQueriesAnswerZero)
 {
     VstSpeakerArrangement* arrangement = nullptr;
 
-    EXPECT_EQ (dispatch (effGetChunk, 0, 0, nullptr), 0);
-    EXPECT_EQ (dispatch (effGetChunk, 1, 0, nullptr), 0);
-    EXPECT_EQ (dispatch (effEditGetRect, 0, 0, nullptr), 0);
-    EXPECT_EQ (dispatch (effGetSpeakerArrangement, 0, 0, &arrangement), 0);
-    EXPECT_EQ (dispatch (effGetSpeakerArrangement, 0, (VstIntPtr) &arrangement, nullptr), 0);
-    EXPECT_EQ (dispatch (effGetSpeakerArrangement, 0, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (vst2::op::getChunk, 0, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (vst2::op::getChunk, 1, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (vst2::op::editGetRect, 0, 0, nullptr), 0);
+    EXPECT_EQ (dispatch (vst2::op::getSpeakerArrangement, 0, 0, &arrangement), 0);
+    EXPECT_EQ (dispatch (vst2::op::getSpeakerArrangement, 0, (VstIntPtr) &arrangement, nullptr), 0);
+    EXPECT_EQ (dispatch (vst2::op::getSpeakerArrangement, 0, 0, nullptr), 0);
     EXPECT_EQ (arrangement, nullptr);
 
     // The instance still works.
@@ -343,7 +345,7 @@ TEST_F (Vst2Plugin, HostileChunkChangesNothing)
     data << xml.c_str();
     data.writeByte (0);
 
-    dispatch (effSetChunk, 0, (VstIntPtr) data.getDataSize(), const_cast<void*> (data.getData()));
+    dispatch (vst2::op::setChunk, 0, (VstIntPtr) data.getDataSize(), const_cast<void*> (data.getData()));
     EXPECT_EQ (effect->getParameter (effect.get(), 1), 1.0f);
 }
 

@@ -352,6 +352,13 @@ private:
                     return "too much automation at once";
                 return {};
 
+            case Step::Kind::bypass:
+                if (plugins[index] == nullptr)
+                    return "instance " + juce::String ((int) index + 1) + " is unloaded";
+                plugins[index]->setBypassed (step.flag);
+                say (out, "instance " + juce::String ((int) index + 1) + ": bypass " + (step.flag ? "on" : "off"));
+                return {};
+
             case Step::Kind::level:
                 if (step.flag)
                     audio->setSilent();

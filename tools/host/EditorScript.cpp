@@ -24,6 +24,7 @@ const Form forms[] = {
     { "dblclick", Step::Kind::doubleClick, 2, true, { 0, 0 }, { 4096, 4096 } },
     { "drag", Step::Kind::drag, 4, true, { 0, 0, -4096, -4096 }, { 4096, 4096, 4096, 4096 } },
     { "param", Step::Kind::param, 2, true, { 0, 0 }, { 1000, 1 } },
+    { "bypass", Step::Kind::bypass, 0, true, {}, {} },
     { "level", Step::Kind::level, 1, false, { -200 }, { 0 } },
     { "wave", Step::Kind::wave, 0, false, {}, {} },
     { "shot", Step::Kind::shot, 0, false, {}, {} },
@@ -81,6 +82,14 @@ juce::String parseStep (const juce::String& line, int instances, Step& step)
     {
         step.flag = true;
         return {};
+    }
+
+    if (step.kind == Step::Kind::bypass)
+    {
+        if (words.size() < 2 || words.size() > 3 || (words[1] != "on" && words[1] != "off"))
+            return "bypass wants on or off and an optional instance";
+        step.flag = words[1] == "on";
+        words.remove (1);
     }
 
     const int given = words.size() - 1;
@@ -145,6 +154,8 @@ const char* scriptHelp()
            "  dblclick X Y [I]      double click there\n"
            "  drag X Y DX DY [I]    press at (X, Y), move by (DX, DY), release\n"
            "  param P V [I]         host automation: parameter P to the value V (0..1) before the next block\n"
+           "  bypass on | off [I]   the host's bypass (VST2: set-bypass opcode 44; AAX: \"Master Bypass\");\n"
+           "                        blocks keep coming\n"
            "  level DBFS | off      tone level from the next block on (with --wav: a gain on the file)\n"
            "  wave sine | square    tone wave form from the next block on\n"
            "  shot FILE             save a PNG screenshot of the whole screen (ImageMagick's import)\n"

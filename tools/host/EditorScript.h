@@ -22,6 +22,7 @@ struct Step
         doubleClick, // dblclick X Y [I]
         drag,        // drag X Y DX DY [I]
         param,       // param P V [I]
+        bypass,      // bypass on | off [I]
         level,       // level DBFS | level off
         wave,        // wave sine | wave square
         shot,        // shot FILE
@@ -34,7 +35,7 @@ struct Step
     std::vector<double> numbers;
     int instance = 0;        // 1-based; 0 means every instance (open, close, unload) or the first
     juce::File file;         // shot
-    bool flag = false;       // level off, wave square
+    bool flag = false;       // level off, wave square, bypass on
 };
 
 // The steps in order, or an error text naming the line. Instance numbers are checked against

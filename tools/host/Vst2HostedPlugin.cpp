@@ -3,9 +3,13 @@
 
 #include "HostedPlugin.h"
 
+#include "formats/Vst2Opcodes.h"
+
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <dlfcn.h>
+
+#include <atomic>
 
 namespace veld::host
 {
@@ -53,30 +57,30 @@ public:
     {
         auto* e = effect();
         char product[256] = {};
-        dispatch (effGetProductString, 0, 0, product);
+        dispatch (vst2::op::getProductString, 0, 0, product);
 
         juce::StringArray canDo;
         for (const char* key : { "bypass", "receiveVstTimeInfo", "conformsToWindowRules", "openCloseAnyThread",
                                  "receiveVstMidiEvent", "sendVstMidiEvent" })
-            canDo.add (juce::String (key) + " " + juce::String ((int) dispatch (effCanDo, 0, 0, const_cast<char*> (key))));
+            canDo.add (juce::String (key) + " " + juce::String ((int) dispatch (vst2::op::canDo, 0, 0, const_cast<char*> (key))));
 
         return {
             { "name", description.descriptiveName },
             { "product", juce::String::fromUTF8 (product) },
             { "vendor", description.manufacturerName },
-            { "vendor version", juce::String ((int) dispatch (effGetVendorVersion)) },
+            { "vendor version", juce::String ((int) dispatch (vst2::op::getVendorVersion)) },
             { "version as shown", description.version },
             { "effect version", juce::String (e->version) },
             { "unique id", fourChars (e->uniqueID) },
-            { "VST version", juce::String ((int) dispatch (effGetVstVersion)) },
-            { "category", juce::String ((int) dispatch (effGetPlugCategory)) },
+            { "VST version", juce::String ((int) dispatch (vst2::op::getVstVersion)) },
+            { "category", juce::String ((int) dispatch (vst2::op::getPlugCategory)) },
             { "flags", flagNames (e->flags) },
             { "inputs", juce::String (e->numInputs) },
             { "outputs", juce::String (e->numOutputs) },
             { "programs", juce::String (e->numPrograms) },
             { "parameters", juce::String (e->numParams) },
             { "latency", juce::String (e->initialDelay) },
-            { "tail", juce::String ((int) dispatch (effGetTailSize)) },
+            { "tail", juce::String ((int) dispatch (vst2::op::getTailSize)) },
             { "can do", canDo.joinIntoString (", ") },
         };
     }
@@ -120,28 +124,31 @@ public:
 
     void prepare (double sampleRate, int blockSize) override { instance->prepareToPlay (sampleRate, blockSize); }
 
+    // Blocks keep coming while bypassed, as a host that takes the plug-in's "bypass" can-do sends them.
     void process (juce::AudioBuffer<float>& buffer) override
     {
         juce::MidiBuffer midi;
-        if (bypassed)
-            instance->processBlockBypassed (buffer, midi);
-        else
-            instance->processBlock (buffer, midi);
+        instance->processBlock (buffer, midi);
     }
 
-    void setBypassed (bool shouldBypass) override { bypassed = shouldBypass; }
+    // Told as a VST2 host tells it, by the published set-bypass opcode; only a change is sent.
+    void setBypassed (bool shouldBypass) override
+    {
+        if (shouldBypass != bypassed.exchange (shouldBypass))
+            dispatch (vst2::op::setBypass, 0, shouldBypass ? 1 : 0);
+    }
 
     juce::MemoryBlock getState() override
     {
         void* data = nullptr;
-        const auto size = dispatch (effGetChunk, 0, 0, &data);
+        const auto size = dispatch (vst2::op::getChunk, 0, 0, &data);
         return data != nullptr && size > 0 ? juce::MemoryBlock (data, (size_t) size) : juce::MemoryBlock();
     }
 
     bool setState (const juce::MemoryBlock& state) override
     {
         juce::MemoryBlock copy (state);
-        dispatch (effSetChunk, 0, (VstIntPtr) copy.getSize(), copy.getData());
+        dispatch (vst2::op::setChunk, 0, (VstIntPtr) copy.getSize(), copy.getData());
         return true;
     }
 
@@ -165,7 +172,7 @@ private:
         };
 
         auto in = make (inputs), out = make (outputs);
-        return dispatch (effSetSpeakerArrangement, 0, (VstIntPtr) &in, &out) != 0;
+        return dispatch (vst2::op::setSpeakerArrangement, 0, (VstIntPtr) &in, &out) != 0;
     }
 
     AEffect* effect() const { return static_cast<AEffect*> (instance->getPlatformSpecificData()); }
@@ -179,7 +186,7 @@ private:
     void* library;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::PluginDescription description;
-    bool bypassed = false;
+    std::atomic<bool> bypassed { false };
 };
 } // namespace
 
