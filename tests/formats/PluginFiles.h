@@ -31,7 +31,7 @@ inline VstIntPtr vst2HostCallback (AEffect*, int opcode, int, VstIntPtr, void*, 
 class Vst2Instance
 {
 public:
-    explicit Vst2Instance (const char* file)
+    explicit Vst2Instance (const char* file, audioMasterCallback host = vst2HostCallback)
     {
         using Main = AEffect* (*) (audioMasterCallback);
         static std::map<std::string, Main> mains;
@@ -39,7 +39,7 @@ public:
         if (main == nullptr)
             if (void* handle = dlopen (file, RTLD_NOW | RTLD_LOCAL))
                 main = reinterpret_cast<Main> (dlsym (handle, "VSTPluginMain"));
-        effect = main != nullptr ? main (vst2HostCallback) : nullptr;
+        effect = main != nullptr ? main (host) : nullptr;
         if (effect != nullptr)
             dispatch (vst2::op::open);
     }
@@ -110,16 +110,31 @@ public:
         dispatch (vst2::op::mainsChanged, 0, 1);
     }
 
-    // One block through processReplacing with separate output buffers; returns the outputs.
-    Channels process (const Channels& in, int outs)
+    // One block through processReplacing with separate output buffers, each filled with
+    // `unwritten` first; returns the outputs.
+    Channels process (const Channels& in, int outs, float unwritten = 9.0f)
     {
         const int n = in.empty() ? 0 : (int) in[0].size();
         auto inputs = in;
-        Channels out ((size_t) outs, std::vector<float> ((size_t) n, 9.0f));
+        Channels out ((size_t) outs, std::vector<float> ((size_t) n, unwritten));
         std::vector<float*> inPtrs, outPtrs;
         for (auto& c : inputs) inPtrs.push_back (c.data());
         for (auto& c : out) outPtrs.push_back (c.data());
         effect->processReplacing (effect, inPtrs.data(), outPtrs.data(), n);
+        return out;
+    }
+
+    // The same through processDoubleReplacing.
+    std::vector<std::vector<double>> processDouble (const Channels& in, int outs, double unwritten = 9.0)
+    {
+        const int n = in.empty() ? 0 : (int) in[0].size();
+        std::vector<std::vector<double>> inputs, out ((size_t) outs, std::vector<double> ((size_t) n, unwritten));
+        for (const auto& c : in)
+            inputs.emplace_back (c.begin(), c.end());
+        std::vector<double*> inPtrs, outPtrs;
+        for (auto& c : inputs) inPtrs.push_back (c.data());
+        for (auto& c : out) outPtrs.push_back (c.data());
+        effect->processDoubleReplacing (effect, inPtrs.data(), outPtrs.data(), n);
         return out;
     }
 

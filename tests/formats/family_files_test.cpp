@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +57,22 @@ bool isConfiguration (const Product& p, int ins, int outs)
 int holdIndex (const Product& p)
 {
     return (int) (std::find (p.parameters.begin(), p.parameters.end(), "Hold") - p.parameters.begin());
+}
+
+// What a VST2 host gets back from a block of two input channels when the processor runs `ins`
+// inputs and `outs` outputs: each of its inputs on its output, a single input on the first two
+// outputs, a host output beyond the processor's as the host left it.
+template <typename Sample>
+std::vector<std::vector<Sample>> passed (const Channels& in, int ins, int outs, Sample unwritten)
+{
+    std::vector<std::vector<Sample>> out;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto& source = in[(size_t) juce::jmin (ch, ins - 1)];
+        out.emplace_back (ch < outs ? std::vector<Sample> (source.begin(), source.end())
+                                    : std::vector<Sample> (source.size(), unwritten));
+    }
+    return out;
 }
 
 TEST (FamilyFiles, EveryFileAsAHostSeesIt)
@@ -163,6 +179,183 @@ TEST (FamilyFiles, AllEightAtOnceInOneProcessKeepWhatIsTheirs)
         const auto text = std::string (chunk.begin(), chunk.end());
         EXPECT_NE (text.find ("<" + p.tag + " "), std::string::npos) << text;
         EXPECT_NE (text.find ("hold=\"" + juce::String (holdOf (i, false)).toStdString() + "\""), std::string::npos) << text;
+    }
+}
+
+// A host that takes the "bypass" can-do bypasses with the published set-bypass opcode (44) and
+// keeps sending blocks: in every configuration of every product the audio comes back as it went
+// in, a single input on both outputs of a mono-in/stereo-out insert, bypassed or not; the AAX
+// stand-in's "Master Bypass" the same.
+TEST (FamilyFiles, BypassedByThePublishedOpcodeEveryConfigurationPassesTheAudio)
+{
+    for (const auto& p : products)
+        for (const auto& [ins, outs] : p.configurations)
+        {
+            SCOPED_TRACE (p.name + " " + std::to_string (ins) + "/" + std::to_string (outs));
+            Vst2Instance e (p.vst2);
+            ASSERT_TRUE (e.isOpen());
+            ASSERT_EQ (e.proposeArrangement (ins, outs), 1);
+            e.start (48000.0, 256);
+
+            for (const bool bypassed : { true, false, true })
+            {
+                EXPECT_EQ (e.dispatch (vst2::op::setBypass, 0, bypassed ? 1 : 0), 1);
+                for (unsigned block = 0; block < 3; ++block)
+                {
+                    const auto in = noise (2, 256, block);
+                    EXPECT_EQ (e.process (in, 2), passed (in, ins, outs, 9.0f)) << (bypassed ? "bypassed" : "not bypassed");
+                }
+            }
+
+            const auto position = (std::uint32_t) (std::find (p.configurations.begin(), p.configurations.end(), std::pair { ins, outs })
+                                                   - p.configurations.begin());
+            auto instance = aaxInstance (p.aax, fourCharCode ("jcaa") + position);
+            ASSERT_NE (instance, nullptr);
+            ASSERT_EQ (instance->api().initialise (instance->get(), 48000.0, 256), VELD_AAX_OK);
+            ASSERT_EQ (instance->api().setParameterValue (instance->get(), "MasterBypassID", 1.0), VELD_AAX_OK);
+            const auto in = noise (ins, 256, 5);
+            const auto out = render (*instance, in, outs);
+            for (int ch = 0; ch < outs; ++ch)
+                EXPECT_EQ (out[(size_t) ch], in[(size_t) juce::jmin (ch, ins - 1)]) << "AAX output " << ch;
+        }
+}
+
+// Some hosts still send blocks after switching a plug-in off (at shutdown, say): each such block
+// passes its audio, in both precisions and every configuration, and a resume works as before.
+TEST (FamilyFiles, BlocksAfterASuspendPassTheAudioAndAResumeWorks)
+{
+    for (const auto& p : products)
+        for (const auto& [ins, outs] : p.configurations)
+        {
+            SCOPED_TRACE (p.name + " " + std::to_string (ins) + "/" + std::to_string (outs));
+            Vst2Instance e (p.vst2);
+            ASSERT_TRUE (e.isOpen());
+            ASSERT_EQ (e.proposeArrangement (ins, outs), 1);
+            e.start (44100.0, 128);
+            const auto first = noise (2, 128, 1);
+            EXPECT_EQ (e.process (first, 2), passed (first, ins, outs, 9.0f));
+
+            e.dispatch (vst2::op::mainsChanged, 0, 0);
+            for (unsigned block = 0; block < 3; ++block)
+            {
+                const auto in = noise (2, block == 2 ? 300 : 128, block + 2);
+                EXPECT_EQ (e.process (in, 2), passed (in, ins, outs, 9.0f)) << "suspended, block " << block;
+                EXPECT_EQ (e.processDouble (in, 2), passed (in, ins, outs, 9.0)) << "suspended, block " << block;
+            }
+
+            e.dispatch (vst2::op::mainsChanged, 0, 1);
+            const auto resumed = noise (2, 128, 9);
+            EXPECT_EQ (e.process (resumed, 2), passed (resumed, ins, outs, 9.0f)) << "resumed";
+        }
+}
+
+// Every call of an instance reaches the host that made it, with published opcode numbers only
+// (VST 2.4 numbers its host callbacks 0 to 49), from two instances of one file made by two hosts.
+struct HeardCall
+{
+    AEffect* effect;
+    int opcode;
+};
+
+template <int Host>
+struct RecordingHost
+{
+    static std::mutex& lock()
+    {
+        static std::mutex m;
+        return m;
+    }
+
+    static std::vector<HeardCall>& heard()
+    {
+        static std::vector<HeardCall> calls;
+        return calls;
+    }
+
+    static VstIntPtr callback (AEffect* effect, int opcode, int, VstIntPtr, void*, float)
+    {
+        const std::lock_guard<std::mutex> guard (lock());
+        heard().push_back ({ effect, opcode });
+        return opcode == vst2::host::version ? 2400 : 0;
+    }
+};
+
+TEST (FamilyFiles, EachHostHearsItsOwnInstancesInPublishedNumbers)
+{
+    for (const auto& p : products)
+    {
+        SCOPED_TRACE (p.name);
+        RecordingHost<1>::heard().clear();
+        RecordingHost<2>::heard().clear();
+        {
+            Vst2Instance a (p.vst2, RecordingHost<1>::callback), b (p.vst2, RecordingHost<2>::callback);
+            ASSERT_TRUE (a.isOpen() && b.isOpen());
+            for (auto* e : { &a, &b })
+            {
+                e->start (48000.0, 64);
+                e->process (noise (2, 64, 3), 2);
+            }
+
+            const auto check = [] (const std::vector<HeardCall>& calls, AEffect* own) {
+                bool sawVersion = false, sawOwnBlock = false;
+                for (const auto& c : calls)
+                {
+                    EXPECT_TRUE (c.effect == own || c.effect == nullptr) << "opcode " << c.opcode;
+                    EXPECT_TRUE (c.opcode >= 0 && c.opcode <= 49) << "opcode " << c.opcode;
+                    sawVersion = sawVersion || c.opcode == vst2::host::version;
+                    sawOwnBlock = sawOwnBlock || (c.effect == own && c.opcode == vst2::host::getTime);
+                }
+                EXPECT_TRUE (sawVersion);
+                EXPECT_TRUE (sawOwnBlock);
+            };
+            const std::lock_guard<std::mutex> guard1 (RecordingHost<1>::lock());
+            const std::lock_guard<std::mutex> guard2 (RecordingHost<2>::lock());
+            check (RecordingHost<1>::heard(), a.operator->());
+            check (RecordingHost<2>::heard(), b.operator->());
+        }
+    }
+}
+
+// Opcodes the framework's interface header cannot name, as a host sends them: set-bypass is taken
+// (answer 1), tail size, keyboard and MIDI channel counts have the product's answers, and the
+// ones the plug-in has no use for (program begin and end, editor drawing, mouse, top and sleep,
+// connections, idle) are answered 0 and change nothing.
+TEST (FamilyFiles, OpcodesTheInterfaceHeaderCannotNameGetTheirAnswers)
+{
+    struct Case
+    {
+        int opcode;
+        VstIntPtr value, answer;
+    };
+    const Case cases[] {
+        { vst2::op::setBypass, 1, 1 },          { vst2::op::setBypass, 0, 1 },
+        { vst2::op::getTailSize, 0, 0 },        { vst2::op::keysRequired, 0, 0 },
+        { vst2::op::getNumMidiInputChannels, 0, 0 }, { vst2::op::getNumMidiOutputChannels, 0, 0 },
+        { vst2::op::beginSetProgram, 0, 0 },    { vst2::op::endSetProgram, 0, 0 },
+        { vst2::op::editDraw, 0, 0 },           { vst2::op::editMouse, 0, 0 },
+        { vst2::op::editTop, 0, 0 },            { vst2::op::editSleep, 0, 0 },
+        { vst2::op::connectInput, 1, 0 },       { vst2::op::connectOutput, 1, 0 },
+        { vst2::op::idle, 0, 0 },
+    };
+
+    for (const auto& p : products)
+    {
+        SCOPED_TRACE (p.name);
+        Vst2Instance e (p.vst2);
+        ASSERT_TRUE (e.isOpen());
+        const auto hold = holdIndex (p);
+        e.setParameter (hold, 0.5f);
+        const auto saved = e.chunk();
+
+        for (const auto& c : cases)
+            EXPECT_EQ (e.dispatch (c.opcode, 0, c.value), c.answer) << "opcode " << c.opcode;
+
+        // A program load as hosts frame it still restores the state.
+        e.setParameter (hold, 1.0f);
+        e.dispatch (vst2::op::beginSetProgram);
+        e.setChunk (saved);
+        e.dispatch (vst2::op::endSetProgram);
+        EXPECT_EQ (e.getParameter (hold), 0.5f);
     }
 }
 } // namespace
