@@ -58,9 +58,9 @@ BackPanel::~BackPanel()
 
 void BackPanel::paintTexts (juce::Graphics& g)
 {
-    drawText (g, referenceText, { 14, 73, 62, 14 });
-    drawText (g, integrationText, { 100, 72, 52, 14 });
-    drawText (g, holdTimeText, { 59, 147, 52, 14 });
+    drawText (g, referenceText, referenceBox);
+    drawText (g, integrationText, integrationBox);
+    drawText (g, holdTimeText, holdTimeBox);
 }
 
 void BackPanel::sliderValueChanged (juce::Slider* slider)

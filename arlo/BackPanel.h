@@ -32,6 +32,11 @@ public:
     void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
 
+    // Where the value texts are painted (fitted, centred at the bottom, one line).
+    static inline const juce::Rectangle<int> referenceBox { 14, 73, 62, 14 };
+    static inline const juce::Rectangle<int> integrationBox { 100, 72, 52, 14 };
+    static inline const juce::Rectangle<int> holdTimeBox { 59, 147, 52, 14 };
+
     std::unique_ptr<juce::Slider> backlightKnob;         // 0..4
     std::unique_ptr<veld::kit::mySlider> integrationKnob; // 0..20
     std::unique_ptr<mySlider1> referenceKnob;             // 0..24

@@ -136,17 +136,17 @@ void VeldArloAudioProcessorEditor::updateControls (bool apply)
     if (kit::refreshTextKnob (*back.integrationKnob, 20.0, 0.25, (double) p.getSetting (6) * 20.0,
                               p.getSettingText (6), back.integrationText))
     {
-        back.repaint (109, 67, 40, 20);
+        back.repaintText ({ 109, 67, 40, 20 }, BackPanel::integrationBox);
         p.updateBallistics();
     }
 
     if (kit::refreshTextKnob (*back.referenceKnob, 24.0, 0.25, (double) p.getSetting (5) * 24.0,
                               p.getSettingText (5), back.referenceText))
-        back.repaint (21, 70, 50, 20);
+        back.repaintText ({ 21, 70, 50, 20 }, BackPanel::referenceBox);
 
     if (kit::refreshTextKnob (*back.holdTimeKnob, 20.0, 0.25, p.getSetting (8) * 20.0f,
                               p.getSettingText (8), back.holdTimeText))
-        back.repaint (66, 146, 40, 20);
+        back.repaintText ({ 66, 146, 40, 20 }, BackPanel::holdTimeBox);
 
     // The switch shows what the needles do: the processor meters type B from 0.5 up (the value a
     // fresh store loads), so the switch lights B from 0.5 up too.

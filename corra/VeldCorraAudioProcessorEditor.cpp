@@ -164,18 +164,22 @@ void VeldCorraAudioProcessorEditor::updateControls (bool force)
         float setting;
         int textIndex;
         juce::String& shown;
-        juce::Rectangle<int> label;
+        juce::Rectangle<int> label, box;
     };
     const TextKnob knobs[] {
-        { *back.referenceKnob, 24.0, 0.1, (float) MeterSettings::reference, text::reference, back.referenceText, { 24, 67, 44, 20 } },
-        { *back.integrationKnob, 20.0, 0.25, (float) MeterSettings::integration, text::integration, back.integrationText, { 137, 70, 40, 20 } },
-        { *back.holdTimeKnob, 20.0, 0.25, (float) MeterSettings::holdTime, text::holdTime, back.holdTimeText, { 84, 145, 35, 20 } },
-        { *back.returnKnob, 20.0, 0.25, (float) MeterSettings::returnTime, text::returnTime, back.returnText, { 196, 145, 35, 20 } },
+        { *back.referenceKnob, 24.0, 0.1, (float) MeterSettings::reference, text::reference, back.referenceText, { 24, 67, 44, 20 },
+          BackPanel::referenceBox },
+        { *back.integrationKnob, 20.0, 0.25, (float) MeterSettings::integration, text::integration, back.integrationText,
+          { 137, 70, 40, 20 }, BackPanel::integrationBox },
+        { *back.holdTimeKnob, 20.0, 0.25, (float) MeterSettings::holdTime, text::holdTime, back.holdTimeText, { 84, 145, 35, 20 },
+          BackPanel::holdTimeBox },
+        { *back.returnKnob, 20.0, 0.25, (float) MeterSettings::returnTime, text::returnTime, back.returnText, { 196, 145, 35, 20 },
+          BackPanel::returnBox },
     };
 
     for (const auto& k : knobs)
         if (kit::refreshTextKnob (k.knob, k.maximum, k.fineStep, k.setting * (float) k.maximum, p.getSettingText (k.textIndex), k.shown))
-            back.repaint (k.label);
+            back.repaintText (k.label, k.box);
 
     front.holdSelector->setValue ((double) p.getParameter (parameter::hold) * 2.0, quiet);
 

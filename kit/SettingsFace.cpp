@@ -25,6 +25,11 @@ void SettingsFace::paint (juce::Graphics& g)
     paintTexts (g);
 }
 
+void SettingsFace::repaintText (juce::Rectangle<int> refreshArea, juce::Rectangle<int> textBox)
+{
+    repaint (refreshArea.getUnion (textBox));
+}
+
 void SettingsFace::drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box)
 {
     g.drawFittedText (text, box, juce::Justification::centredBottom, 1, 0.7f);

@@ -17,6 +17,10 @@ public:
     void paint (juce::Graphics& g) override;
     void sliderValueChanged (juce::Slider*) override {}
 
+    // Repaints a text whose value changed: the area the editor refreshes it through and the whole
+    // box the text is drawn in, so no column of a wider old text stays on screen.
+    void repaintText (juce::Rectangle<int> refreshArea, juce::Rectangle<int> textBox);
+
     static constexpr const char* versionText = "v.2.0.2";
 
     bool flipRequest = false;

@@ -50,6 +50,19 @@ inline double meanDifference (const juce::Image& a, juce::Rectangle<int> region,
     return count > 0 ? sum / (double) count : 255.0;
 }
 
+// How many pixels of `a` over `region` differ at all from `b` over the same-sized region at
+// `bOrigin`: a text refreshed in full leaves none of its old pixels behind.
+inline int differingPixels (const juce::Image& a, juce::Rectangle<int> region, const juce::Image& b, juce::Point<int> bOrigin)
+{
+    if (! a.isValid() || ! b.isValid())
+        return region.getWidth() * region.getHeight();
+    int count = 0;
+    for (int y = region.getY(); y < region.getBottom(); ++y)
+        for (int x = region.getX(); x < region.getRight(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (bOrigin.x + x - region.getX(), bOrigin.y + y - region.getY()) ? 1 : 0;
+    return count;
+}
+
 // What a look draws: frame (0, frameY, w, h) of `sprite` copied over `background`'s pixels at
 // `area` (the sprite's own alpha, full opacity).
 inline juce::Image composed (const juce::Image& background, juce::Rectangle<int> area, const juce::Image& sprite,

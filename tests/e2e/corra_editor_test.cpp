@@ -253,11 +253,12 @@ TEST_F (CorraOnScreen, TwoInstancesAtTwoRatesShareTheSettingsAndKeepTheirOwnTimi
         EXPECT_GT (a2, angleOfDb (-24.08 * 0.3) - 8.0) << meter;
     }
 
-    // The reference turned in the first window moves the second window's knob and label.
+    // The reference turned in the first window moves the second window's knob and label; the
+    // label is redrawn in full, so no column of its old, wider text stays.
     const auto before2 = editor (run, "2-settings.png", 2);
     const auto after1 = editor (run, "3-reference-turned-in-1.png", 1), after2 = editor (run, "3-reference-turned-in-1.png", 2);
     EXPECT_LT (meanDifference (after2, referenceKnob, after1, referenceKnob.getPosition()), 0.5);
-    EXPECT_LT (meanDifference (after2, referenceLabel, after1, referenceLabel.getPosition()), 0.5);
+    EXPECT_EQ (differingPixels (after2, referenceLabel, after1, referenceLabel.getPosition()), 0);
     EXPECT_GT (meanDifference (after2, referenceKnob, before2, referenceKnob.getPosition()), 2.0);
     EXPECT_GT (meanDifference (after2, referenceLabel, before2, referenceLabel.getPosition()), 2.0);
 }
