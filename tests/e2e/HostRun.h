@@ -36,7 +36,9 @@ struct HostRun
 
 inline HostRun runHost (const juce::StringArray& args, bool onDisplay = true, int timeoutMs = 180000)
 {
-    juce::StringArray command;
+    // Past the time limit the run is asked to end (SIGTERM), so the display runner can end what
+    // the host left running; killed outright only if that does not help.
+    juce::StringArray command { "timeout", "--kill-after=20", juce::String (timeoutMs / 1000) };
     if (onDisplay)
         command.add (VELD_WITH_DISPLAY);
     command.add (VELD_HOST_TOOL);
@@ -47,7 +49,7 @@ inline HostRun runHost (const juce::StringArray& args, bool onDisplay = true, in
     if (! process.start (command))
         return run;
     run.output = process.readAllProcessOutput();
-    if (! process.waitForProcessToFinish (timeoutMs))
+    if (! process.waitForProcessToFinish (timeoutMs + 30000))
     {
         process.kill();
         return run;

@@ -294,7 +294,7 @@ TEST_F (EditorOnScreen, TwoInstancesShareTheSettings)
     const auto moved = editor (run, "2-integration-turned-in-1.png", 2);
     EXPECT_EQ (shownKnobFrame (after1, integrationKnob), 32);
     EXPECT_EQ (shownKnobFrame (moved, integrationKnob), 32);
-    EXPECT_LT (meanDifference (moved, integrationLabel, after1, integrationLabel.getPosition()), 0.5);
+    EXPECT_EQ (differingPixels (moved, integrationLabel, after1, integrationLabel.getPosition()), 0);
     EXPECT_GT (meanDifference (moved, integrationLabel, before2, integrationLabel.getPosition()), 2.0);
 
     // The backlight turned down in the second window darkens both meter faces.
@@ -364,7 +364,7 @@ TEST (EditorCommand, ClearAnswersForWhatItCannotDo)
         { { VELD_HOST_TOOL, "editor", vst2, "--script", "param 0 1.5" }, 1, "bad number 1.5" },
         { { VELD_HOST_TOOL, "editor", vst2, "--script-file", "/nonexistent/steps" }, 1, "cannot read the script file" },
         { { "env", "-u", "DISPLAY", VELD_HOST_TOOL, "editor", vst2, "--script", "open" }, 3, "no X display" },
-        { { "xvfb-run", "-a", VELD_HOST_TOOL, "editor", vst2, "--script", "open" }, 3, "no window manager" },
+        { { VELD_WITH_DISPLAY, "--no-window-manager", VELD_HOST_TOOL, "editor", vst2, "--script", "open" }, 3, "no window manager" },
         { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "wait 10; click 10 10" }, 3, "is not open" },
         { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "open; param 5 1" }, 3, "no parameter 5" },
         { { VELD_WITH_DISPLAY, VELD_HOST_TOOL, "editor", vst2, "--script", "unload 1; param 0 1" }, 3, "instance 1 is unloaded" },
