@@ -182,71 +182,73 @@ TEST (FamilyFiles, AllEightAtOnceInOneProcessKeepWhatIsTheirs)
     }
 }
 
+// Runs check (product, inputs, outputs, instance) on a fresh VST2 instance of every product in
+// each of its configurations, started at the given rate and block size.
+template <typename Check>
+void inEveryConfiguration (double rate, int blockSize, Check check)
+{
+    for (const auto& p : products)
+        for (const auto& [ins, outs] : p.configurations)
+        {
+            SCOPED_TRACE (p.name + " " + std::to_string (ins) + "/" + std::to_string (outs));
+            Vst2Instance e (p.vst2);
+            ASSERT_TRUE (e.isOpen());
+            ASSERT_EQ (e.proposeArrangement (ins, outs), 1);
+            e.start (rate, blockSize);
+            check (p, ins, outs, e);
+        }
+}
+
 // A host that takes the "bypass" can-do bypasses with the published set-bypass opcode (44) and
 // keeps sending blocks: in every configuration of every product the audio comes back as it went
 // in, a single input on both outputs of a mono-in/stereo-out insert, bypassed or not; the AAX
 // stand-in's "Master Bypass" the same.
 TEST (FamilyFiles, BypassedByThePublishedOpcodeEveryConfigurationPassesTheAudio)
 {
-    for (const auto& p : products)
-        for (const auto& [ins, outs] : p.configurations)
+    inEveryConfiguration (48000.0, 256, [] (const Product& p, int ins, int outs, Vst2Instance& e) {
+        for (const bool bypassed : { true, false, true })
         {
-            SCOPED_TRACE (p.name + " " + std::to_string (ins) + "/" + std::to_string (outs));
-            Vst2Instance e (p.vst2);
-            ASSERT_TRUE (e.isOpen());
-            ASSERT_EQ (e.proposeArrangement (ins, outs), 1);
-            e.start (48000.0, 256);
-
-            for (const bool bypassed : { true, false, true })
+            EXPECT_EQ (e.dispatch (vst2::op::setBypass, 0, bypassed ? 1 : 0), 1);
+            for (unsigned block = 0; block < 3; ++block)
             {
-                EXPECT_EQ (e.dispatch (vst2::op::setBypass, 0, bypassed ? 1 : 0), 1);
-                for (unsigned block = 0; block < 3; ++block)
-                {
-                    const auto in = noise (2, 256, block);
-                    EXPECT_EQ (e.process (in, 2), passed (in, ins, outs, 9.0f)) << (bypassed ? "bypassed" : "not bypassed");
-                }
+                const auto in = noise (2, 256, block);
+                EXPECT_EQ (e.process (in, 2), passed (in, ins, outs, 9.0f)) << (bypassed ? "bypassed" : "not bypassed");
             }
-
-            const auto position = (std::uint32_t) (std::find (p.configurations.begin(), p.configurations.end(), std::pair { ins, outs })
-                                                   - p.configurations.begin());
-            auto instance = aaxInstance (p.aax, fourCharCode ("jcaa") + position);
-            ASSERT_NE (instance, nullptr);
-            ASSERT_EQ (instance->api().initialise (instance->get(), 48000.0, 256), VELD_AAX_OK);
-            ASSERT_EQ (instance->api().setParameterValue (instance->get(), "MasterBypassID", 1.0), VELD_AAX_OK);
-            const auto in = noise (ins, 256, 5);
-            const auto out = render (*instance, in, outs);
-            for (int ch = 0; ch < outs; ++ch)
-                EXPECT_EQ (out[(size_t) ch], in[(size_t) juce::jmin (ch, ins - 1)]) << "AAX output " << ch;
         }
+
+        const auto position = (std::uint32_t) (std::find (p.configurations.begin(), p.configurations.end(), std::pair { ins, outs })
+                                               - p.configurations.begin());
+        auto instance = aaxInstance (p.aax, fourCharCode ("jcaa") + position);
+        ASSERT_NE (instance, nullptr);
+        ASSERT_EQ (instance->api().initialise (instance->get(), 48000.0, 256), VELD_AAX_OK);
+        ASSERT_EQ (instance->api().setParameterValue (instance->get(), "MasterBypassID", 1.0), VELD_AAX_OK);
+        const auto in = noise (ins, 256, 5);
+        const auto out = render (*instance, in, outs);
+        for (int ch = 0; ch < outs; ++ch)
+            EXPECT_EQ (out[(size_t) ch], in[(size_t) juce::jmin (ch, ins - 1)]) << "AAX output " << ch;
+    });
 }
 
 // Some hosts still send blocks after switching a plug-in off (at shutdown, say): each such block
 // passes its audio, in both precisions and every configuration, and a resume works as before.
 TEST (FamilyFiles, BlocksAfterASuspendPassTheAudioAndAResumeWorks)
 {
-    for (const auto& p : products)
-        for (const auto& [ins, outs] : p.configurations)
+    inEveryConfiguration (44100.0, 128, [] (const Product&, int ins, int outs, Vst2Instance& e) {
+        const auto first = noise (2, 128, 1);
+        EXPECT_EQ (e.process (first, 2), passed (first, ins, outs, 9.0f));
+
+        e.dispatch (vst2::op::mainsChanged, 0, 0);
+        for (unsigned block = 0; block < 3; ++block)
         {
-            SCOPED_TRACE (p.name + " " + std::to_string (ins) + "/" + std::to_string (outs));
-            Vst2Instance e (p.vst2);
-            ASSERT_TRUE (e.isOpen());
-            ASSERT_EQ (e.proposeArrangement (ins, outs), 1);
-            e.start (44100.0, 128);
-            const auto first = noise (2, 128, 1);
-            EXPECT_EQ (e.process (first, 2), passed (first, ins, outs, 9.0f));
-
-            e.dispatch (vst2::op::mainsChanged, 0, 0);
-            for (unsigned block = 0; block < 3; ++block)
-            {
-                const auto in = noise (2, block == 2 ? 300 : 128, block + 2);
-                EXPECT_EQ (e.process (in, 2), passed (in, ins, outs, 9.0f)) << "suspended, block " << block;
-                EXPECT_EQ (e.processDouble (in, 2), passed (in, ins, outs, 9.0)) << "suspended, block " << block;
-            }
-
-            e.dispatch (vst2::op::mainsChanged, 0, 1);
-            const auto resumed = noise (2, 128, 9);
-            EXPECT_EQ (e.process (resumed, 2), passed (resumed, ins, outs, 9.0f)) << "resumed";
+            const auto in = noise (2, block == 2 ? 300 : 128, block + 2);
+            EXPECT_EQ (e.process (in, 2), passed (in, ins, outs, 9.0f)) << "suspended, block " << block;
+            EXPECT_EQ (e.processDouble (in, 2), passed (in, ins, outs, 9.0)) << "suspended, block " << block;
         }
+
+        e.dispatch (vst2::op::mainsChanged, 0, 1);
+        const auto resumed = noise (2, 128, 9);
+        EXPECT_EQ (e.process (resumed, 2), passed (resumed, ins, outs, 9.0f)) << "resumed";
+    });
 }
 
 // Every call of an instance reaches the host that made it, with published opcode numbers only
