@@ -152,6 +152,7 @@ TEST_F (Vst2Plugin, HostAnsweringVersionZeroGetsNoPlugin)
 {
     hostVersionAnswer = 0;
     EXPECT_EQ (pluginMain() (hostCallback), nullptr);
+    EXPECT_EQ (pluginMain() (nullptr), nullptr);
 }
 
 TEST_F (Vst2Plugin, DescriptorFieldsFollowTheDescription)
