@@ -73,11 +73,19 @@ public:
             slot->blockSize.store (std::max<std::int32_t> (0, (std::int32_t) value), std::memory_order_relaxed);
     }
 
-    // 0 when unknown.
-    int blockSize (const AEffect* effect) const noexcept
+    // What a process call needs, from one lookup: the announced block size (0 when unknown) and
+    // whether the instance is suspended.
+    struct BlockView
     {
-        const auto* slot = find (effect);
-        return slot != nullptr ? slot->blockSize.load (std::memory_order_relaxed) : 0;
+        int blockSize = 0;
+        bool suspended = false;
+    };
+
+    BlockView forBlock (const AEffect* effect) const noexcept
+    {
+        if (const auto* slot = find (effect))
+            return { slot->blockSize.load (std::memory_order_relaxed), slot->suspended.load() };
+        return {};
     }
 
     audioMasterCallback host (const AEffect* effect) const noexcept
@@ -91,12 +99,6 @@ public:
     {
         if (auto* slot = find (effect))
             slot->suspended.store (isSuspended);
-    }
-
-    bool isSuspended (const AEffect* effect) const noexcept
-    {
-        const auto* slot = find (effect);
-        return slot != nullptr && slot->suspended.load();
     }
 
     // The channel counts the processor runs with, as the last speaker arrangement left them.
@@ -183,13 +185,13 @@ bool isDistinctOutput (Sample* const* inputs, int numIn, Sample* const* outputs,
 
 // A process call, made safe before the wrapper sees it (audio thread: no lock, no allocation, no
 // system call). Nothing happens for a negative frame count or a missing pointer array. A block
-// longer than the announced block size goes to the wrapper in slices of at most that size, in
+// longer than the announced block size (`announced`, 0 when unknown) goes to the wrapper in slices of at most that size, in
 // order. A missing input reads as silence; a missing, repeated or input-aliasing output is served
 // by a buffer of the layer's own on the stack (slices of at most scratchFrames) and copied to the
 // host's buffer afterwards, unless that is null. So the wrapper only ever sees distinct, valid
 // buffers no longer than announced.
 template <typename Sample>
-void processSafely (AEffect* effect, Sample** inputs, Sample** outputs, int frames,
+void processSafely (AEffect* effect, Sample** inputs, Sample** outputs, int frames, int announced,
                     void (*forward) (AEffect*, Sample**, Sample**, int)) noexcept
 {
     const int numIn = effect->numInputs;
@@ -211,7 +213,6 @@ void processSafely (AEffect* effect, Sample** inputs, Sample** outputs, int fram
         anySubstitute = anySubstitute || substitute[i];
     }
 
-    const int announced = instances.blockSize (effect);
     int slice = announced > 0 ? announced : std::max (frames, 1);
     if (anySubstitute)
         slice = std::min (slice, scratchFrames);
@@ -288,14 +289,16 @@ void passWhileSuspended (AEffect* effect, Sample** inputs, Sample** outputs, int
 
 void processReplacing (AEffect* effect, float** inputs, float** outputs, int frames)
 {
-    processSafely (effect, inputs, outputs, frames,
-                   instances.isSuspended (effect) ? passWhileSuspended<float> : frameworkProcess.load());
+    const auto block = instances.forBlock (effect);
+    processSafely (effect, inputs, outputs, frames, block.blockSize,
+                   block.suspended ? passWhileSuspended<float> : frameworkProcess.load());
 }
 
 void processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, int frames)
 {
-    processSafely (effect, inputs, outputs, frames,
-                   instances.isSuspended (effect) ? passWhileSuspended<double> : frameworkProcessDouble.load());
+    const auto block = instances.forBlock (effect);
+    processSafely (effect, inputs, outputs, frames, block.blockSize,
+                   block.suspended ? passWhileSuspended<double> : frameworkProcessDouble.load());
 }
 
 // Byte limits with the terminator counted.

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace veld::test
@@ -110,31 +111,22 @@ public:
         dispatch (vst2::op::mainsChanged, 0, 1);
     }
 
-    // One block through processReplacing with separate output buffers, each filled with
-    // `unwritten` first; returns the outputs.
-    Channels process (const Channels& in, int outs, float unwritten = 9.0f)
+    // One block through processReplacing (float) or processDoubleReplacing (double) with separate
+    // output buffers, each filled with `unwritten` first; returns the outputs.
+    template <typename Sample = float>
+    std::vector<std::vector<Sample>> process (const Channels& in, int outs, Sample unwritten = Sample (9))
     {
         const int n = in.empty() ? 0 : (int) in[0].size();
-        auto inputs = in;
-        Channels out ((size_t) outs, std::vector<float> ((size_t) n, unwritten));
-        std::vector<float*> inPtrs, outPtrs;
-        for (auto& c : inputs) inPtrs.push_back (c.data());
-        for (auto& c : out) outPtrs.push_back (c.data());
-        effect->processReplacing (effect, inPtrs.data(), outPtrs.data(), n);
-        return out;
-    }
-
-    // The same through processDoubleReplacing.
-    std::vector<std::vector<double>> processDouble (const Channels& in, int outs, double unwritten = 9.0)
-    {
-        const int n = in.empty() ? 0 : (int) in[0].size();
-        std::vector<std::vector<double>> inputs, out ((size_t) outs, std::vector<double> ((size_t) n, unwritten));
+        std::vector<std::vector<Sample>> inputs, out ((size_t) outs, std::vector<Sample> ((size_t) n, unwritten));
         for (const auto& c : in)
             inputs.emplace_back (c.begin(), c.end());
-        std::vector<double*> inPtrs, outPtrs;
+        std::vector<Sample*> inPtrs, outPtrs;
         for (auto& c : inputs) inPtrs.push_back (c.data());
         for (auto& c : out) outPtrs.push_back (c.data());
-        effect->processDoubleReplacing (effect, inPtrs.data(), outPtrs.data(), n);
+        if constexpr (std::is_same_v<Sample, double>)
+            effect->processDoubleReplacing (effect, inPtrs.data(), outPtrs.data(), n);
+        else
+            effect->processReplacing (effect, inPtrs.data(), outPtrs.data(), n);
         return out;
     }
 

@@ -242,7 +242,7 @@ TEST (FamilyFiles, BlocksAfterASuspendPassTheAudioAndAResumeWorks)
         {
             const auto in = noise (2, block == 2 ? 300 : 128, block + 2);
             EXPECT_EQ (e.process (in, 2), passed (in, ins, outs, 9.0f)) << "suspended, block " << block;
-            EXPECT_EQ (e.processDouble (in, 2), passed (in, ins, outs, 9.0)) << "suspended, block " << block;
+            EXPECT_EQ (e.process<double> (in, 2), passed (in, ins, outs, 9.0)) << "suspended, block " << block;
         }
 
         e.dispatch (vst2::op::mainsChanged, 0, 1);
