@@ -2,8 +2,8 @@
 
 // What the editor command does on the X display from outside the process, as a user would: real
 // pointer events through xdotool (the plug-in draws into its own embedded X window, so events
-// must come from the X server) and screenshots of the whole screen through ImageMagick's import
-// (a snapshot of the host's own components shows nothing of the plug-in).
+// must come from the X server) and screenshots read off the X server (a snapshot of the host's
+// own components shows nothing of the plug-in).
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -28,6 +28,14 @@ juce::String checkDisplay();
 // Each returns an empty text when done, else what went wrong.
 juce::String click (juce::Point<int> screen, int clicks);
 juce::String drag (juce::Point<int> screen, juce::Point<int> by);
-// The whole screen, or only `area` of it when that is not empty.
+// The whole screen, or only `area` of it when that is not empty, as a PNG file.
 juce::String screenshot (const juce::File& file, juce::Rectangle<int> area = {});
+
+// Where the plug-in's own X window inside the host window `hostWindow` (a native handle) shows
+// on the screen, as the X server has it; empty when there is none showing.
+juce::Rectangle<int> embeddedWindowArea (void* hostWindow);
+
+// Moves and sizes that window to `withinHost` (in the host window's own coordinates), as the
+// framework's hosting does when the editor's component moves.
+void placeEmbeddedWindow (void* hostWindow, juce::Rectangle<int> withinHost);
 } // namespace veld::host::desktop

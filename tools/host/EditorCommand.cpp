@@ -215,6 +215,18 @@ private:
                                      : nullptr;
     }
 
+    // Where the plug-in's own window shows, as the X server has it; empty when none shows.
+    juce::Rectangle<int> pluginWindowArea (size_t i)
+    {
+        void* handle = nullptr;
+        onMessageThread ([&] {
+            if (windows[i] != nullptr)
+                if (auto* peer = windows[i]->getPeer())
+                    handle = peer->getNativeHandle();
+        });
+        return desktop::embeddedWindowArea (handle);
+    }
+
     // The editor's area on the screen, once its window is showing.
     juce::Rectangle<int> editorArea (size_t i)
     {
@@ -246,26 +258,36 @@ private:
         if (title.isNotEmpty())
             say (out, "editor " + juce::String ((int) i + 1) + ": window \"" + title + "\"");
         // The window manager maps and places the window and the plug-in embeds its own window and
-        // sets its size: wait for all of them, until the editor's place and size stay the same
-        // over three looks 150 ms apart (a busy machine may take seconds). A place or size other
-        // than the one asked for is asked for again, up to three times.
-        juce::Rectangle<int> last;
+        // sets its size: wait for all of them, until the editor's place and size, and the plug-in
+        // window's as the X server has it, stay the same over three looks 150 ms apart (a busy
+        // machine may take seconds). A place or size other than the one asked for is asked for
+        // again, up to three times: the framework's hosting and the plug-in's copy of the
+        // framework size the plug-in window over two X connections, and on a busy machine the
+        // last size to arrive can be an early, smaller one.
+        juce::Rectangle<int> last, lastShown;
         int sameLooks = 0, asked = 0;
         for (int tries = 0; tries < 200; ++tries)
         {
             const auto area = editorArea (i);
-            sameLooks = ! area.isEmpty() && area == last ? sameLooks + 1 : 0;
+            const auto shown = pluginWindowArea (i);
+            sameLooks = ! area.isEmpty() && area == last && shown == lastShown ? sameLooks + 1 : 0;
             last = area;
+            lastShown = shown;
             bool asIntended = true;
             if (sameLooks == 2)
                 onMessageThread ([&] { asIntended = windows[i] == nullptr || windows[i]->isAsIntended (area); });
+            asIntended = asIntended && shown == area;
             if (sameLooks == 2 && ! asIntended && asked < 3)
             {
                 ++asked;
                 sameLooks = 0;
                 onMessageThread ([&] {
-                    if (windows[i] != nullptr)
-                        windows[i]->askForIntendedBounds();
+                    if (windows[i] == nullptr)
+                        return;
+                    windows[i]->askForIntendedBounds();
+                    if (auto* peer = windows[i]->getPeer())
+                        desktop::placeEmbeddedWindow (peer->getNativeHandle(),
+                                                      area - windows[i]->getScreenPosition());
                 });
             }
             else if (sameLooks == 2)
@@ -273,6 +295,10 @@ private:
                 say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (area.getX()) + ","
                               + juce::String (area.getY()) + " size " + juce::String (area.getWidth()) + "x"
                               + juce::String (area.getHeight()));
+                if (! asIntended)
+                    say (out, "editor " + juce::String ((int) i + 1) + ": the plug-in window shows at "
+                                  + juce::String (shown.getX()) + "," + juce::String (shown.getY()) + " size "
+                                  + juce::String (shown.getWidth()) + "x" + juce::String (shown.getHeight()));
                 return {};
             }
             juce::Thread::sleep (area.isEmpty() ? 20 : 150);

@@ -158,7 +158,7 @@ const char* scriptHelp()
            "                        blocks keep coming\n"
            "  level DBFS | off      tone level from the next block on (with --wav: a gain on the file)\n"
            "  wave sine | square    tone wave form from the next block on\n"
-           "  shot FILE             save a PNG screenshot of the whole screen (ImageMagick's import)\n"
+           "  shot FILE             save a PNG screenshot of the whole screen (read off the X server)\n"
            "  snap I FILE           save a PNG of the screen area of instance I's window\n"
            "  params                print every instance's host parameters\n"
            "Without a script the editors open and the command runs until their windows are closed.\n"
