@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
     libxinerama-dev libxcursor-dev libxcomposite-dev libgl-dev libpng-dev libjpeg-dev
     fonts-dejavu-core locales
-    xvfb xauth openbox xsettingsd imagemagick x11-utils xdotool
+    xvfb xauth openbox xsettingsd x11-utils xdotool
 )
 
 missing=()
