@@ -154,7 +154,7 @@ TEST_F (ArloMOnScreen, TheNeedleTheOverLedTheHoldNeedleAndTheSettingsFace)
     const auto expected = settledAngle();
 
     const auto run = host ("open; wait 1500; shot " + shot ("1-tone.png")
-                           + "; param 0 1; wave square; level 0; wait 150; wave sine; level -12; wait 400; shot "
+                           + "; param 0 1; wave square; level 0; wait 150; wave sine; level -12; wait 800; shot "
                            + shot ("2-after-burst.png") + "; click 60 40; wait 300; shot " + shot ("3-meter-clicked.png")
                            + "; click 60 154; wait 400; shot " + shot ("4-settings-face.png"));
     ASSERT_EQ (run.exitCode, 0) << run.output;
@@ -175,6 +175,8 @@ TEST_F (ArloMOnScreen, TheNeedleTheOverLedTheHoldNeedleAndTheSettingsFace)
     EXPECT_NEAR (angle, expected, 0.6);
 
     // A 0 dBFS burst is an over, latched after it; in On the hold needle stays at the end stop.
+    // 800 ms on, the needle has fallen past the LED (a busy machine shows it late, not early) and
+    // the hold of about a second still stands.
     const auto burst = editor (run, "2-after-burst.png");
     EXPECT_EQ (shownLed (burst, 2), 1);
     EXPECT_EQ (shownHold (burst), 1);
