@@ -76,8 +76,14 @@ TEST (FamilyOnScreen, EightFilesInOneProcessEachWithItsOwnSettingsAndPoller)
     }
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE (run.printed ("instance " + juce::String (i) + ": unloaded (VST2)")) << run.output;
-    EXPECT_EQ (run.editorArea (3).getPosition(), juce::Point<int> (40, 300)) << run.output;
-    EXPECT_EQ (run.editorArea (4).getPosition(), juce::Point<int> (640, 300)) << run.output;
+    // In their places on the second row: where the host put them, or moved right and down by the
+    // window manager's frame, which a busy machine sometimes leaves in between.
+    const auto inPlace = [] (juce::Rectangle<int> area, juce::Point<int> place) {
+        const auto by = area.getPosition() - place;
+        return by.x >= 0 && by.x <= 4 && by.y >= 0 && by.y <= 24;
+    };
+    EXPECT_TRUE (inPlace (run.editorArea (3), { 40, 300 })) << run.output;
+    EXPECT_TRUE (inPlace (run.editorArea (4), { 640, 300 })) << run.output;
 
     // What the two stereo products saved, and what the mono editions show for it: Veld ArloM the
     // backlight frame, Veld CorraM the needle for the sine peaking at -12 dBFS.

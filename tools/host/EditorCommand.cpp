@@ -227,7 +227,14 @@ private:
         return desktop::embeddedWindowArea (handle);
     }
 
-    // The editor's area on the screen, once its window is showing.
+    // The editor's area as the screen shows it: the plug-in window's, where there is one.
+    juce::Rectangle<int> screenArea (size_t i)
+    {
+        const auto shown = pluginWindowArea (i);
+        return shown.isEmpty() ? editorArea (i) : shown;
+    }
+
+    // The editor's area on the screen as the framework has it, once its window is showing.
     juce::Rectangle<int> editorArea (size_t i)
     {
         juce::Rectangle<int> area;
@@ -263,21 +270,23 @@ private:
         // machine may take seconds). A place or size other than the one asked for is asked for
         // again, up to three times: the framework's hosting and the plug-in's copy of the
         // framework size the plug-in window over two X connections, and on a busy machine the
-        // last size to arrive can be an early, smaller one.
+        // last size to arrive can be an early, smaller one. Where the window then is, the X
+        // server says: the framework can keep a place the window manager moved it from (by its
+        // frame's offset), and the clicks and screenshots must find what is on the screen.
         juce::Rectangle<int> last, lastShown;
         int sameLooks = 0, asked = 0;
         for (int tries = 0; tries < 200; ++tries)
         {
             const auto area = editorArea (i);
             const auto shown = pluginWindowArea (i);
-            sameLooks = ! area.isEmpty() && area == last && shown == lastShown ? sameLooks + 1 : 0;
+            sameLooks = ! area.isEmpty() && ! shown.isEmpty() && area == last && shown == lastShown ? sameLooks + 1 : 0;
             last = area;
             lastShown = shown;
             bool asIntended = true;
             if (sameLooks == 2)
-                onMessageThread ([&] { asIntended = windows[i] == nullptr || windows[i]->isAsIntended (area); });
-            asIntended = asIntended && shown == area;
-            if (sameLooks == 2 && ! asIntended && asked < 3)
+                onMessageThread ([&] { asIntended = windows[i] == nullptr || windows[i]->isAsIntended (shown); });
+            const bool sized = shown.getWidth() == area.getWidth() && shown.getHeight() == area.getHeight();
+            if (sameLooks == 2 && ! (asIntended && sized) && asked < 3)
             {
                 ++asked;
                 sameLooks = 0;
@@ -286,19 +295,18 @@ private:
                         return;
                     windows[i]->askForIntendedBounds();
                     if (auto* peer = windows[i]->getPeer())
-                        desktop::placeEmbeddedWindow (peer->getNativeHandle(),
-                                                      area - windows[i]->getScreenPosition());
+                        desktop::placeEmbeddedWindow (peer->getNativeHandle(), area - windows[i]->getScreenPosition());
                 });
             }
             else if (sameLooks == 2)
             {
-                say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (area.getX()) + ","
-                              + juce::String (area.getY()) + " size " + juce::String (area.getWidth()) + "x"
-                              + juce::String (area.getHeight()));
-                if (! asIntended)
-                    say (out, "editor " + juce::String ((int) i + 1) + ": the plug-in window shows at "
-                                  + juce::String (shown.getX()) + "," + juce::String (shown.getY()) + " size "
-                                  + juce::String (shown.getWidth()) + "x" + juce::String (shown.getHeight()));
+                say (out, "editor " + juce::String ((int) i + 1) + ": open at " + juce::String (shown.getX()) + ","
+                              + juce::String (shown.getY()) + " size " + juce::String (shown.getWidth()) + "x"
+                              + juce::String (shown.getHeight()));
+                if (! sized)
+                    say (out, "editor " + juce::String ((int) i + 1) + ": the plug-in window is "
+                                  + juce::String (shown.getWidth()) + "x" + juce::String (shown.getHeight())
+                                  + ", its editor " + juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()));
                 return {};
             }
             juce::Thread::sleep (area.isEmpty() ? 20 : 150);
@@ -360,7 +368,7 @@ private:
             case Step::Kind::doubleClick:
             case Step::Kind::drag:
             {
-                const auto area = editorArea (index);
+                const auto area = screenArea (index);
                 if (area.isEmpty())
                     return "the editor of instance " + juce::String ((int) index + 1) + " is not open";
                 const auto at = area.getPosition() + juce::Point<int> ((int) n[0], (int) n[1]);
