@@ -181,13 +181,17 @@ juce::String screenshot (const juce::File& file, juce::Rectangle<int> area)
             const auto top = mask >> shift;
             return (juce::uint8) (((pixel >> shift) & top) * 255u / top);
         };
-        for (int py = 0; py < area.getHeight(); ++py)
-            for (int px = 0; px < area.getWidth(); ++px)
-            {
-                const auto pixel = image->f.get_pixel (image, px, py);
-                picture.setPixelAt (px, py, juce::Colour (channel (pixel, image->red_mask), channel (pixel, image->green_mask),
-                                                          channel (pixel, image->blue_mask)));
-            }
+        {
+            const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+            for (int py = 0; py < area.getHeight(); ++py)
+                for (int px = 0; px < area.getWidth(); ++px)
+                {
+                    const auto pixel = image->f.get_pixel (image, px, py);
+                    pixels.setPixelColour (px, py, juce::Colour (channel (pixel, image->red_mask),
+                                                                 channel (pixel, image->green_mask),
+                                                                 channel (pixel, image->blue_mask)));
+                }
+        }
         image->f.destroy_image (image);
 
         file.getParentDirectory().createDirectory();
