@@ -410,15 +410,15 @@ private:
                 juce::Rectangle<int> area;
                 if (step.kind == Step::Kind::snap)
                 {
+                    // The window's content is the editor, where the screen shows it; with the
+                    // window manager's title bar and border.
+                    area = screenArea (index);
                     onMessageThread ([&] {
-                        if (windows[index] != nullptr)
-                        {
-                            area = windows[index]->getScreenBounds();
-                            // With the window manager's title bar and border.
-                            if (auto* peer = windows[index]->getPeer())
-                                if (const auto frame = peer->getFrameSizeIfPresent())
-                                    area = frame->addedTo (area);
-                        }
+                        if (windows[index] == nullptr)
+                            area = {};
+                        else if (auto* peer = windows[index]->getPeer())
+                            if (const auto frame = peer->getFrameSizeIfPresent())
+                                area = frame->addedTo (area);
                     });
                     if (area.isEmpty())
                         return "the editor of instance " + juce::String ((int) index + 1) + " is not open";
