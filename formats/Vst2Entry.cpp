@@ -185,11 +185,11 @@ bool isDistinctOutput (Sample* const* inputs, int numIn, Sample* const* outputs,
 
 // A process call, made safe before the wrapper sees it (audio thread: no lock, no allocation, no
 // system call). Nothing happens for a negative frame count or a missing pointer array. A block
-// longer than the announced block size (`announced`, 0 when unknown) goes to the wrapper in slices of at most that size, in
-// order. A missing input reads as silence; a missing, repeated or input-aliasing output is served
-// by a buffer of the layer's own on the stack (slices of at most scratchFrames) and copied to the
-// host's buffer afterwards, unless that is null. So the wrapper only ever sees distinct, valid
-// buffers no longer than announced.
+// longer than the announced block size (`announced`, 0 when unknown) goes to the wrapper in slices
+// of at most that size, in order. A missing input reads as silence; a missing, repeated or
+// input-aliasing output is served by a buffer of the layer's own on the stack (slices of at most
+// scratchFrames) and copied to the host's buffer afterwards, unless that is null. So the wrapper
+// only ever sees distinct, valid buffers no longer than announced.
 template <typename Sample>
 void processSafely (AEffect* effect, Sample** inputs, Sample** outputs, int frames, int announced,
                     void (*forward) (AEffect*, Sample**, Sample**, int)) noexcept

@@ -172,24 +172,32 @@ juce::String screenshot (const juce::File& file, juce::Rectangle<int> area)
                                        (unsigned) area.getHeight(), AllPlanes, ZPixmap))
     {
         juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-        const auto channel = [] (unsigned long pixel, unsigned long mask) {
-            if (mask == 0)
-                return (juce::uint8) 0;
+        // A colour channel of a pixel, by the image's mask for it: where it starts and how wide it is.
+        struct Channel
+        {
             int shift = 0;
-            while (((mask >> shift) & 1u) == 0)
-                ++shift;
-            const auto top = mask >> shift;
-            return (juce::uint8) (((pixel >> shift) & top) * 255u / top);
+            unsigned long top = 0;
+
+            explicit Channel (unsigned long mask)
+            {
+                while (mask != 0 && ((mask >> shift) & 1u) == 0)
+                    ++shift;
+                top = mask >> shift;
+            }
+
+            juce::uint8 of (unsigned long pixel) const
+            {
+                return top == 0 ? 0 : (juce::uint8) (((pixel >> shift) & top) * 255u / top);
+            }
         };
+        const Channel red (image->red_mask), green (image->green_mask), blue (image->blue_mask);
         {
             const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
             for (int py = 0; py < area.getHeight(); ++py)
                 for (int px = 0; px < area.getWidth(); ++px)
                 {
                     const auto pixel = image->f.get_pixel (image, px, py);
-                    pixels.setPixelColour (px, py, juce::Colour (channel (pixel, image->red_mask),
-                                                                 channel (pixel, image->green_mask),
-                                                                 channel (pixel, image->blue_mask)));
+                    pixels.setPixelColour (px, py, juce::Colour (red.of (pixel), green.of (pixel), blue.of (pixel)));
                 }
         }
         image->f.destroy_image (image);
