@@ -1,15 +1,16 @@
 // The exported VST2 entry point of every product: the framework's VST wrapper builds the effect,
 // and this thin layer around its entry point, dispatcher, host callback and process calls makes the
 // descriptor answer with the product's description where the framework's own answers differ
-// (version, program count, can-do keys, text limits), speaks the published opcode numbers where the
-// interface header the wrapper is built against has made-up ones (formats/Vst2Opcodes.h), and keeps
-// host calls that break the interface, but that hosts do make, away from the places where the
-// wrapper would crash on them (null pointers, negative frame counts, blocks longer than announced,
-// missing or shared output buffers, blocks after a suspend). Everything else goes to the wrapper
-// unchanged.
+// (version, program count, can-do keys, text limits, pin properties), speaks the published numbers
+// where the interface header the wrapper is built against has made-up ones (formats/Vst2Opcodes.h:
+// opcodes, pin flags, the mono speaker), and keeps host calls that break the interface, but that
+// hosts do make, away from the places where the wrapper would crash on them (null pointers,
+// negative frame counts, blocks longer than announced, missing or shared output buffers, blocks
+// after a suspend). Everything else goes to the wrapper unchanged.
 
 #include "formats/ThisPlugin.h"
 #include "formats/Vst2Opcodes.h"
+#include "kit/ProcessorBase.h"
 
 #include <juce_core/juce_core.h>
 
@@ -330,24 +331,56 @@ VstIntPtr forwardText (AEffect* effect, int opcode, int index, VstIntPtr value, 
     return result;
 }
 
-// The wrapper writes a nine-byte short label, one byte past the end of the pin-property block as
-// declared here (hosts built on the full interface reserve more behind it, hosts built on this one
-// do not). It fills a roomy copy; the host gets the declared block, its short label terminated.
-VstIntPtr forwardPinProperties (AEffect* effect, int opcode, int index, VstIntPtr value, void* dest, float opt)
+// The processor behind an effect, asked through the wrapper, which hands the vendor-specific call
+// it does not know to the processor (kit::MeterProcessorBase answers it); null if none answers.
+const juce::AudioProcessor* processorOf (AEffect* effect)
 {
-    if (dest == nullptr)
+    juce::AudioProcessor* processor = nullptr;
+    const auto answered = frameworkDispatcher.load() (effect, effVendorSpecific, kit::MeterProcessorBase::processorRequestIndex,
+                                                      kit::MeterProcessorBase::processorRequestValue, &processor, 0.0f);
+    return answered != 0 ? processor : nullptr;
+}
+
+// Pin properties as the processor answers them: pins 0 and 1 of either direction, in every
+// configuration, labelled with the processor's channel name, active, with a valid arrangement type
+// (mono or stereo by that direction's channel count now) and stereo where the processor pairs the
+// channel. The framework's wrapper would label pins by its buses, skip a pin beyond a mono
+// direction's one channel, and send flags from the interface header, which only guesses them as 0.
+// Only the block as declared is written: hosts built on the same header give no more.
+VstIntPtr pinProperties (AEffect* effect, bool isInput, int pin, void* dest)
+{
+    if (dest == nullptr || pin < 0 || pin >= (isInput ? Family::maxInputs : Family::maxOutputs))
         return 0;
 
-    struct Roomy
-    {
-        VstPinProperties properties;
-        char spare[64];
-    } roomy {};
+    const auto* processor = processorOf (effect);
+    if (processor == nullptr)
+        return 0;
 
-    const auto result = frameworkDispatcher.load() (effect, opcode, index, value, &roomy.properties, opt);
-    roomy.properties.shortLabel[sizeof (roomy.properties.shortLabel) - 1] = 0;
-    std::memcpy (dest, &roomy.properties, sizeof (VstPinProperties));
-    return result;
+    VstPinProperties properties {};
+    const auto name = isInput ? processor->getInputChannelName (pin) : processor->getOutputChannelName (pin);
+    name.copyToUTF8 (properties.label, sizeof (properties.label));
+    name.copyToUTF8 (properties.shortLabel, sizeof (properties.shortLabel));
+
+    const bool paired = isInput ? processor->isInputChannelStereoPair (pin) : processor->isOutputChannelStereoPair (pin);
+    properties.flags = vst2::pin::isActive | vst2::pin::useSpeaker | (paired ? vst2::pin::isStereo : 0);
+
+    const int channels = isInput ? processor->getTotalNumInputChannels() : processor->getTotalNumOutputChannels();
+    properties.arrangementType = channels == 1 ? vst2::arrangement::mono : vst2::arrangement::stereo;
+
+    std::memcpy (dest, &properties, sizeof (properties));
+    return 1;
+}
+
+// The wrapper's speaker arrangements name a mono channel's speaker with the header's guess for the
+// centre speaker; the host is told the published number. Left and right the header knows.
+void publishSpeakerTypes (VstSpeakerArrangement* arrangement)
+{
+    if (arrangement == nullptr)
+        return;
+
+    for (int i = 0; i < std::min (arrangement->numChannels, maxChannels); ++i)
+        if (arrangement->speakers[i].type == kSpeakerC)
+            arrangement->speakers[i].type = vst2::speaker::centre;
 }
 
 VstIntPtr canDo (const void* key)
@@ -406,6 +439,9 @@ static_assert (audioMasterAutomate == vst2::host::automate && audioMasterVersion
                && audioMasterCanDo == vst2::host::canDo && audioMasterBeginEdit == vst2::host::beginEdit
                && audioMasterEndEdit == vst2::host::endEdit,
                "the interface header disagrees with a published host opcode");
+static_assert (kSpeakerArrMono == vst2::arrangement::mono && kSpeakerArrStereo == vst2::arrangement::stereo
+               && kSpeakerL == vst2::speaker::left && kSpeakerR == vst2::speaker::right,
+               "the interface header disagrees with a published speaker number");
 
 // The wrapper's number for an opcode a host sends: the header's made-up number where the header
 // does not know the published one and the wrapper handles the call. Any other number (the made-up
@@ -461,7 +497,23 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
         case vst2::op::editGetRect:
             return ptr != nullptr ? forward (effect, opcode, index, value, ptr, opt) : 0;
         case vst2::op::getSpeakerArrangement:
-            return ptr != nullptr && value != 0 ? forward (effect, opcode, index, value, ptr, opt) : 0;
+        {
+            if (ptr == nullptr || value == 0)
+                return 0;
+            const auto answered = forward (effect, opcode, index, value, ptr, opt);
+            if (answered != 0)
+            {
+                publishSpeakerTypes (*reinterpret_cast<VstSpeakerArrangement**> (value));
+                publishSpeakerTypes (*static_cast<VstSpeakerArrangement**> (ptr));
+            }
+            return answered;
+        }
+
+        // The processor's own request is the layer's, never a host's.
+        case vst2::op::vendorSpecific:
+            return index == kit::MeterProcessorBase::processorRequestIndex && value == kit::MeterProcessorBase::processorRequestValue
+                       ? 0
+                       : forward (effect, opcode, index, value, ptr, opt);
 
         case vst2::op::setSpeakerArrangement:
         {
@@ -500,8 +552,8 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
         case vst2::op::getVendorString:     return writeText (ptr, Family::webDomain, nameLimit);
         case vst2::op::getVendorVersion:    return decimalVersion (Family::version);
         case vst2::op::canDo:               return canDo (ptr);
-        case vst2::op::getInputProperties:
-        case vst2::op::getOutputProperties: return forwardPinProperties (effect, opcode, index, value, ptr, opt);
+        case vst2::op::getInputProperties:  return pinProperties (effect, true, index, ptr);
+        case vst2::op::getOutputProperties: return pinProperties (effect, false, index, ptr);
         case vst2::op::getParamName:        return forwardText (effect, opcode, index, value, ptr, opt, parameterNameLimit);
         case vst2::op::getParamDisplay:
         case vst2::op::getParamLabel:       return forwardText (effect, opcode, index, value, ptr, opt, parameterTextLimit);

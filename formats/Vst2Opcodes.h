@@ -1,10 +1,10 @@
 #pragma once
 
-// The VST 2.4 opcode numbers as hosts and plug-ins exchange them, written out here once. The free
-// interface header the framework's wrapper is compiled against does not know several of them and
-// gives each a made-up number of its own, so nothing that talks to a plug-in file from outside (the
-// VST2 layer's translation, the tests, the host tool) may take a number from that header: it would
-// agree with the wrapper on a number no real host sends.
+// The VST 2.4 opcode numbers and constants as hosts and plug-ins exchange them, written out here
+// once. The free interface header the framework's wrapper is compiled against does not know several
+// of them and gives each a made-up number of its own (0 for the pin flags), so nothing that talks to
+// a plug-in file from outside (the VST2 layer's translation, the tests, the host tool) may take a
+// number from that header: it would agree with the wrapper on a number no real host sends.
 
 namespace veld::vst2
 {
@@ -91,4 +91,28 @@ constexpr int updateDisplay = 42;
 constexpr int beginEdit = 43;
 constexpr int endEdit = 44;
 } // namespace host
+
+// The flags of a pin-properties answer (opcodes 33 and 34).
+namespace pin
+{
+constexpr int isActive = 1;
+constexpr int isStereo = 2;    // the pin is part of a stereo pair
+constexpr int useSpeaker = 4;  // the arrangement type is valid
+} // namespace pin
+
+// Speaker-arrangement types, of a pin and of a whole arrangement.
+namespace arrangement
+{
+constexpr int mono = 0;
+constexpr int stereo = 1;
+} // namespace arrangement
+
+// The type of one speaker in a speaker arrangement.
+namespace speaker
+{
+constexpr int mono = 0;
+constexpr int left = 1;
+constexpr int right = 2;
+constexpr int centre = 3;
+} // namespace speaker
 } // namespace veld::vst2

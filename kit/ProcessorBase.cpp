@@ -34,6 +34,16 @@ const juce::String MeterProcessorBase::getOutputChannelName (int channelIndex) c
     return juce::String (channelIndex + 1);
 }
 
+juce::pointer_sized_int MeterProcessorBase::handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
+                                                                           void* ptr, float)
+{
+    if (index != processorRequestIndex || value != processorRequestValue || ptr == nullptr)
+        return 0;
+
+    *static_cast<juce::AudioProcessor**> (ptr) = this;
+    return 1;
+}
+
 bool MeterProcessorBase::isInputChannelStereoPair (int) const { return true; }
 bool MeterProcessorBase::isOutputChannelStereoPair (int) const { return true; }
 bool MeterProcessorBase::silenceInProducesSilenceOut() const { return false; }

@@ -8,9 +8,18 @@ namespace veld::kit
 // configurations (in, out) (2, 2), (1, 1) and (1, 2) are accepted; channels named "1", "2", ...,
 // all in stereo pairs; silence in need not give silence out; no tail, no MIDI, no programs; an
 // editor. Each product adds its name (given here), its meter, parameters, state and editor.
-class MeterProcessorBase : public juce::AudioProcessor
+class MeterProcessorBase : public juce::AudioProcessor, public juce::VSTCallbackHandler
 {
 public:
+    // The VST2 layer of a plug-in file reaches the processor behind the framework's wrapper with a
+    // vendor-specific call of this index and value: the wrapper hands it on, and the processor
+    // writes its own address where the call's pointer points. The layer keeps hosts from sending it.
+    static constexpr juce::int32 processorRequestIndex = 0x566C6450;          // 'VldP'
+    static constexpr juce::pointer_sized_int processorRequestValue = 0x53656C66; // 'Self'
+
+    juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
+                                                           void* ptr, float opt) override;
+
     const juce::String getName() const override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;

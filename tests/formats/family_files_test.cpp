@@ -7,10 +7,12 @@
 #include "ExportedSymbols.h"
 #include "PluginFiles.h"
 #include "formats/PluginDescription.h"
+#include "kit/ProcessorBase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -359,5 +361,82 @@ TEST (FamilyFiles, OpcodesTheInterfaceHeaderCannotNameGetTheirAnswers)
         e.dispatch (vst2::op::endSetProgram);
         EXPECT_EQ (e.getParameter (hold), 0.5f);
     }
+}
+// The pin properties a host reads, in the published block (a label of 64 bytes, flags, arrangement
+// type, a short label of 8 bytes, 48 bytes for the future), filled with a marker first: pins 0 and
+// 1 of both directions answer in every configuration with the processor's channel names "1" and
+// "2", each text ended inside its field, flags 7 (is active 1, is stereo 2, use speaker 4) and the
+// arrangement type of that direction's channel count (mono 0, stereo 1); no other pin answers, and
+// nothing is written past the part hosts built on the free header give. The request by which the
+// files reach their processor is not for hosts.
+struct PublishedPinProperties
+{
+    char label[64];
+    std::int32_t flags;
+    std::int32_t arrangementType;
+    char shortLabel[8];
+    unsigned char future[48];
+};
+
+std::string fieldText (const char* field, std::size_t size)
+{
+    const auto length = strnlen (field, size);
+    EXPECT_LT (length, size) << "not terminated inside its field";
+    return std::string (field, length);
+}
+
+TEST (FamilyFiles, PinPropertiesAsTheProcessorAnswersThemInPublishedNumbers)
+{
+    inEveryConfiguration (48000.0, 256, [] (const Product&, int ins, int outs, Vst2Instance& e) {
+        for (const auto& [opcode, channels] : { std::pair { vst2::op::getInputProperties, ins }, { vst2::op::getOutputProperties, outs } })
+        {
+            for (int pin = -1; pin <= 2; ++pin)
+            {
+                SCOPED_TRACE ("opcode " + std::to_string (opcode) + " pin " + std::to_string (pin));
+                PublishedPinProperties properties;
+                std::memset (&properties, 0x7f, sizeof properties);
+                const bool exists = pin == 0 || pin == 1;
+                ASSERT_EQ (e.dispatch (opcode, pin, 0, &properties), exists ? 1 : 0);
+                for (const auto byte : properties.future)
+                    ASSERT_EQ (byte, 0x7f) << "written past the block the free header declares";
+                if (! exists)
+                    continue;
+
+                EXPECT_EQ (fieldText (properties.label, sizeof properties.label), std::to_string (pin + 1));
+                EXPECT_EQ (fieldText (properties.shortLabel, sizeof properties.shortLabel), std::to_string (pin + 1));
+                EXPECT_EQ (properties.flags, 7);
+                EXPECT_EQ (properties.arrangementType, channels == 1 ? 0 : 1);
+            }
+            EXPECT_EQ (e.dispatch (opcode, 0, 0, nullptr), 0);
+        }
+
+        void* written = nullptr;
+        EXPECT_EQ (e.dispatch (vst2::op::vendorSpecific, veld::kit::MeterProcessorBase::processorRequestIndex,
+                               veld::kit::MeterProcessorBase::processorRequestValue, &written),
+                   0);
+        EXPECT_EQ (written, nullptr);
+    });
+}
+
+// The speaker arrangements a host reads back, in published numbers: type mono 0 or stereo 1 by
+// the direction's channel count, speakers left 1 and right 2, or centre 3 for a mono direction
+// (the framework's choice, which the free header can only guess).
+TEST (FamilyFiles, SpeakerArrangementsInPublishedNumbers)
+{
+    inEveryConfiguration (48000.0, 256, [] (const Product&, int ins, int outs, Vst2Instance& e) {
+        VstSpeakerArrangement* in = nullptr;
+        VstSpeakerArrangement* out = nullptr;
+        ASSERT_EQ (e.dispatch (vst2::op::getSpeakerArrangement, 0, (VstIntPtr) &in, &out), 1);
+        for (const auto& [arrangement, channels] : { std::pair { in, ins }, { out, outs } })
+        {
+            ASSERT_NE (arrangement, nullptr);
+            EXPECT_EQ (arrangement->type, channels == 1 ? 0 : 1);
+            ASSERT_EQ (arrangement->numChannels, channels);
+            std::vector<int> speakers;
+            for (int i = 0; i < channels; ++i)
+                speakers.push_back (arrangement->speakers[i].type);
+            EXPECT_EQ (speakers, (channels == 1 ? std::vector { 3 } : std::vector { 1, 2 }));
+        }
+    });
 }
 } // namespace
