@@ -511,7 +511,7 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
 
         // The processor's own request is the layer's, never a host's.
         case vst2::op::vendorSpecific:
-            return index == kit::MeterProcessorBase::processorRequestIndex && value == kit::MeterProcessorBase::processorRequestValue
+            return kit::MeterProcessorBase::isProcessorRequest (index, (juce::pointer_sized_int) value)
                        ? 0
                        : forward (effect, opcode, index, value, ptr, opt);
 

@@ -103,6 +103,8 @@ constexpr int useSpeaker = 4;  // the arrangement type is valid
 // Speaker-arrangement types, of a pin and of a whole arrangement.
 namespace arrangement
 {
+constexpr int userDefined = -2;
+constexpr int empty = -1;
 constexpr int mono = 0;
 constexpr int stereo = 1;
 } // namespace arrangement
@@ -110,6 +112,7 @@ constexpr int stereo = 1;
 // The type of one speaker in a speaker arrangement.
 namespace speaker
 {
+constexpr int undefined = 0x7fffffff;
 constexpr int mono = 0;
 constexpr int left = 1;
 constexpr int right = 2;

@@ -37,7 +37,7 @@ const juce::String MeterProcessorBase::getOutputChannelName (int channelIndex) c
 juce::pointer_sized_int MeterProcessorBase::handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
                                                                            void* ptr, float)
 {
-    if (index != processorRequestIndex || value != processorRequestValue || ptr == nullptr)
+    if (! isProcessorRequest (index, value) || ptr == nullptr)
         return 0;
 
     *static_cast<juce::AudioProcessor**> (ptr) = this;

@@ -17,6 +17,11 @@ public:
     static constexpr juce::int32 processorRequestIndex = 0x566C6450;          // 'VldP'
     static constexpr juce::pointer_sized_int processorRequestValue = 0x53656C66; // 'Self'
 
+    static constexpr bool isProcessorRequest (juce::int32 index, juce::pointer_sized_int value) noexcept
+    {
+        return index == processorRequestIndex && value == processorRequestValue;
+    }
+
     juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
                                                            void* ptr, float opt) override;
 

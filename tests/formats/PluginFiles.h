@@ -80,10 +80,10 @@ public:
             auto block = std::make_unique<char[]> (sizeof (VstSpeakerArrangement) + 8 * sizeof (VstSpeakerProperties));
             std::memset (block.get(), 0, sizeof (VstSpeakerArrangement) + 8 * sizeof (VstSpeakerProperties));
             auto* arrangement = reinterpret_cast<VstSpeakerArrangement*> (block.get());
-            arrangement->type = channels == 1 ? kSpeakerArrMono : channels == 2 ? kSpeakerArrStereo : kSpeakerArrEmpty;
+            arrangement->type = channels == 1 ? vst2::arrangement::mono : channels == 2 ? vst2::arrangement::stereo : vst2::arrangement::empty;
             arrangement->numChannels = channels;
             for (int i = 0; i < channels; ++i)
-                arrangement->speakers[i].type = channels == 1 ? kSpeakerM : (i == 0 ? kSpeakerL : kSpeakerR);
+                arrangement->speakers[i].type = channels == 1 ? vst2::speaker::mono : (i == 0 ? vst2::speaker::left : vst2::speaker::right);
             return block;
         };
         auto in = make (ins), out = make (outs);

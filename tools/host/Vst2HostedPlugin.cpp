@@ -163,11 +163,13 @@ private:
 
         auto make = [] (int channels) {
             VstSpeakerArrangement a {};
-            a.type = channels == 0 ? kSpeakerArrEmpty : channels == 1 ? kSpeakerArrMono
-                   : channels == 2 ? kSpeakerArrStereo : kSpeakerArrUserDefined;
+            a.type = channels == 0 ? vst2::arrangement::empty : channels == 1 ? vst2::arrangement::mono
+                   : channels == 2 ? vst2::arrangement::stereo : vst2::arrangement::userDefined;
             a.numChannels = channels;
             for (int i = 0; i < channels; ++i)
-                a.speakers[i].type = channels == 1 ? kSpeakerM : channels == 2 ? (i == 0 ? kSpeakerL : kSpeakerR) : kSpeakerUndefined;
+                a.speakers[i].type = channels == 1 ? vst2::speaker::mono
+                                   : channels == 2 ? (i == 0 ? vst2::speaker::left : vst2::speaker::right)
+                                                   : vst2::speaker::undefined;
             return a;
         };
 
